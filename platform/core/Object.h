@@ -56,7 +56,7 @@ public:
 
     std::shared_ptr<T> Lock() const {
         auto p = ptr_.lock();
-        if (IsNull(p)) return nullptr;
+        if (::vornel::IsNull(p)) return nullptr;
         return p;
     }
     T* Get() const { return Lock().get(); }

@@ -10,6 +10,7 @@ namespace vornel::ui {
 // The root of the UI toolkit's display tree, and the toolkit's process-wide settings.
 class UiRoot : public UiContainer {
 public:
+    using UiContainer::UiContainer;
     static std::shared_ptr<UiRoot> Instance();
     // Drops the root so the next Instance() starts fresh (tests, shutdown).
     static void Reset();
@@ -28,6 +29,7 @@ private:
 // The display stage: the top-level display objects the toolkit shows on screen, the root first.
 class DisplayStage : public UiContainer {
 public:
+    using UiContainer::UiContainer;
     static std::shared_ptr<DisplayStage> Instance();
 };
 
