@@ -105,6 +105,8 @@ public:
 
     // Upcasts a pointer to this type's instance to a pointer to a base's instance.
     std::function<void*(void*)> toBase;
+    // Value types: boxes a fresh copy of the instance at the pointer (set by TypeBuilder).
+    std::function<Any(const void*)> box;
 
 private:
     std::string name_;

@@ -184,7 +184,10 @@ template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(const std::string& name)
-        : info_(TypeRegistry::Instance().Add(name, typeid(T), !std::is_base_of_v<Object, T>)) {}
+        : info_(TypeRegistry::Instance().Add(name, typeid(T), !std::is_base_of_v<Object, T>)) {
+        if constexpr (!std::is_base_of_v<Object, T> && std::is_copy_constructible_v<T>)
+            info_.box = [](const void* p) { return Any::Box(*static_cast<const T*>(p)); };
+    }
 
     TypeInfo& Info() { return info_; }
 
@@ -238,6 +241,14 @@ public:
         p.isField = true;
         p.value = ParamOf<V>();
         p.get = [member](void* self) { return AnyConvert<V>::To(Self(self)->*member); };
+        // Containers of reference types are read as live views that keep their owner alive.
+        if constexpr (std::is_base_of_v<Object, T> &&
+                      requires(std::shared_ptr<Object> o, V* f) { AnyConvert<V>::View(o, f); }) {
+            p.get = [member](void* self) {
+                T* t = Self(self);
+                return AnyConvert<V>::View(static_cast<Object*>(t)->shared_from_this(), &(t->*member));
+            };
+        }
         if (writable) p.set = [member](void* self, const Any& v) { Self(self)->*member = AnyConvert<V>::From(v); };
         info_.AddProperty(std::move(p));
         return *this;
