@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/vornel/RunOptions.h"
+
+namespace vornel::tools {
+namespace {
+
+TEST(RunOptions, ParsesEveryOption) {
+    std::string error;
+    auto o = ParseRunOptions({"--content", "c", "--resources", "r", "--data", "d", "--workdir", "w", "--scene", "s.scn",
+                              "--entrance", "pc", "--platform", "Android", "--frames", "60", "--dt", "0.02",
+                              "--resolution", "2560x1440", "-q"},
+                             error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->content, "c");
+    EXPECT_EQ(o->resources, "r");
+    EXPECT_EQ(o->data, "d");
+    EXPECT_EQ(o->workdir, "w");
+    EXPECT_EQ(o->startScene, "s.scn");
+    EXPECT_EQ(o->entrance, "pc");
+    EXPECT_EQ(o->platform, "Android");
+    EXPECT_EQ(o->frames, 60);
+    ASSERT_TRUE(o->dt);
+    EXPECT_FLOAT_EQ(*o->dt, 0.02f);
+    EXPECT_EQ(o->width, 2560);
+    EXPECT_EQ(o->height, 1440);
+    EXPECT_TRUE(o->quiet);
+    EXPECT_EQ(EntranceTypeName("pc"), "ProcedurePCLua");
+    EXPECT_EQ(EntranceTypeName("ProcedureLua"), "ProcedureLua");
+}
+
+TEST(RunOptions, RejectsBadValues) {
+    const std::vector<std::vector<std::string>> bad{
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "abc"}, {"--dt", "nan"},
+        {"--resolution", "100"}, {"--resolution", "0x10"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(ParseRunOptions(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RunOptions, HelpNamesEveryOption) {
+    const std::string usage = RunUsage();
+    for (const char* option : {"--content", "--resources", "--data", "--workdir", "--scene", "--entrance", "--platform",
+                               "--resolution", "--frames", "--dt", "--quiet", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace vornel::tools

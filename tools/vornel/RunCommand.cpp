@@ -1,0 +1,119 @@
+#include "tools/vornel/RunCommand.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/core/FileUtil.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/framework/ComponentRegistry.h"
+#include "platform/framework/FrameworkLog.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "src/app/LogHelper.h"
+#include "tools/vornel/RuntimeTypes.h"
+
+#ifndef VORNEL_SOURCE_DIR
+#define VORNEL_SOURCE_DIR "."
+#endif
+
+namespace vornel::tools {
+
+namespace {
+
+std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
+
+bool PrepareFolders(const RunOptions& o, std::string& content) {
+    content = Absolute(o.content.empty() ? std::string(VORNEL_SOURCE_DIR) + "/samples/demo" : o.content);
+    if (!FileUtil::IsFolder(content)) {
+        std::cerr << "vornel run: content folder not found: " << content << "\n";
+        return false;
+    }
+    Application::SetContentPath(content);
+    Application::SetResourcesPath(o.resources.empty() ? content + "/Resources" : Absolute(o.resources));
+    if (!o.data.empty()) Application::SetPersistentDataPath(Absolute(o.data));
+    const std::string workdir = o.workdir.empty() ? content : Absolute(o.workdir);
+    std::error_code ec;
+    std::filesystem::current_path(workdir, ec);
+    if (ec) {
+        std::cerr << "vornel run: cannot enter working folder " << workdir << ": " << ec.message() << "\n";
+        return false;
+    }
+    if (!o.platform.empty()) {
+        RuntimePlatform platform{};
+        if (!Application::ParsePlatform(o.platform, platform)) {
+            std::cerr << "vornel run: unknown platform " << o.platform << "\n";
+            return false;
+        }
+        Application::SetPlatform(platform);
+    }
+    return true;
+}
+
+// Points the start scene's procedure component at another entrance before it starts.
+bool OverrideEntrance(const std::string& entrance) {
+    auto procedures = fw::ComponentRegistry::Get<fw::ProcedureComponent>();
+    if (!procedures) {
+        std::cerr << "vornel run: the start scene has no procedure component to take --entrance\n";
+        return false;
+    }
+    procedures->SetEntranceProcedureTypeName(EntranceTypeName(entrance));
+    return true;
+}
+
+}  // namespace
+
+int RunCommand(const RunOptions& o) {
+    std::string content;
+    if (!PrepareFolders(o, content)) return 2;
+    RegisterRuntimeTypes();
+
+    game::LogHelper logHelper;
+    fw::FrameworkLog::SetLogHelper(&logHelper);
+    if (o.quiet) {
+        EngineLog::SetSink([](const std::string& m, const std::string& trace, LogType type) {
+            if (type != LogType::Log) EngineLog::DefaultSink(m, trace, type);
+        });
+    }
+    bool failed = false;
+    auto watch = EngineLog::Subscribe([&failed](const std::string&, const std::string&, LogType type) {
+        if (type == LogType::Exception) failed = true;
+    });
+
+    int status = 0;
+    {
+        Engine engine;
+        if (o.width > 0) Screen::SetResolution(o.width, o.height);
+        if (!engine.Start(o.startScene)) {
+            status = 2;
+        } else if (!o.entrance.empty() && !OverrideEntrance(o.entrance)) {
+            status = 2;
+        } else {
+            std::int64_t frames = 0;
+            while ((o.frames < 0 || frames < o.frames) && !engine.IsShutDown() && !failed) {
+                if (o.dt) {
+                    engine.Step(*o.dt);
+                } else {
+                    engine.RunRealTime(1);
+                }
+                ++frames;
+            }
+            if (failed) {
+                std::cerr << "vornel run: stopped after frame " << frames << " on an error\n";
+                status = 1;
+            } else if (!o.quiet) {
+                EngineLog::Log("vornel run: ran " + std::to_string(frames) + " frames");
+            }
+        }
+        if (!engine.IsShutDown()) engine.Quit();
+    }
+    EngineLog::Unsubscribe(watch);
+    fw::FrameworkLog::SetLogHelper(static_cast<fw::ILogHelper*>(nullptr));
+    EngineLog::RestoreDefaultSink();
+    return status;
+}
+
+}  // namespace vornel::tools

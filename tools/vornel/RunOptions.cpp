@@ -1,0 +1,134 @@
+#include "tools/vornel/RunOptions.h"
+
+#include <charconv>
+#include <map>
+
+namespace vornel::tools {
+
+namespace {
+
+bool ParseInt(const std::string& text, std::int64_t& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ParseResolution(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::int64_t a = 0, b = 0;
+    if (!ParseInt(text.substr(0, x), a) || !ParseInt(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string EntranceTypeName(const std::string& name) {
+    static const std::map<std::string, std::string> shortNames{
+        {"pc", "ProcedurePCLua"}, {"lua", "ProcedureLua"}, {"test", "ProcedureTest"}, {"splash", "ProcedureSplash"}};
+    auto it = shortNames.find(name);
+    return it == shortNames.end() ? name : it->second;
+}
+
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--quiet" || a == "-q") {
+            o.quiet = true;
+        } else if (a == "--content") {
+            if (!value(o.content)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.data)) return std::nullopt;
+        } else if (a == "--workdir") {
+            if (!value(o.workdir)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.startScene)) return std::nullopt;
+        } else if (a == "--entrance") {
+            if (!value(o.entrance)) return std::nullopt;
+        } else if (a == "--platform") {
+            if (!value(o.platform)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.frames) || o.frames < 0) {
+                error = "--frames takes a whole number of frames, 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            float dt = 0;
+            if (!ParseFloat(v, dt) || !(dt > 0) || dt > 10) {
+                error = "--dt takes a frame length in seconds, above 0 and at most 10";
+                return std::nullopt;
+            }
+            o.dt = dt;
+        } else if (a == "--resolution") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseResolution(v, o.width, o.height)) {
+                error = "--resolution takes WIDTHxHEIGHT in pixels, for example 2560x1440";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string RunUsage() {
+    return R"(usage: vornel run [options]
+
+Boots content through its start scene and runs the game loop, printing the engine log.
+With no options it runs the bundled demo content in real time until the application quits.
+
+Options:
+  --content DIR        content root holding Assets/... (default: the bundled samples/demo)
+  --resources DIR      the application's built-in Resources/ folder (default: CONTENT/Resources)
+  --data DIR           persistent data folder for settings and preferences
+                       (default: $XDG_DATA_HOME/vornel or ~/.local/share/vornel)
+  --workdir DIR        working folder of the run (default: CONTENT); the PC entrance reads
+                       LuaScripts/prefileList.bytes from here
+  --scene ASSET        start scene asset name (default: Assets/Game/Start.scn)
+  --entrance NAME      entrance procedure instead of the start scene's own: a procedure type name,
+                       or pc (ProcedurePCLua: plain scripts from WORKDIR/LuaScripts), lua (ProcedureLua),
+                       test (ProcedureTest)
+  --platform NAME      platform to report, as the engine spells it (Android, WindowsEditor, LinuxPlayer, ...)
+  --resolution WxH     screen resolution in pixels (default: the engine's)
+  --frames N           stop after N frames (default: run until the application quits)
+  --dt SECONDS         step each frame by exactly SECONDS, as fast as possible, for reproducible runs
+                       (default: real time at the target frame rate)
+  -q, --quiet          hide plain log messages; warnings and errors still print
+  -h, --help           show this help
+
+Exit status: 0 when the run ends normally, 1 when a script or component raised an error
+(the error and its traceback are printed), 2 for bad options or content that cannot load.
+)";
+}
+
+}  // namespace vornel::tools
