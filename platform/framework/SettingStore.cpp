@@ -44,7 +44,9 @@ bool SettingStore::Load() {
     dirty_ = false;
     auto text = FileUtil::ReadAllText(filePath_);
     if (!text) {
-        FrameworkLog::Warning("Setting file '" + filePath_ + "' is missing or unreadable; settings start empty.");
+        // A first run has no file yet; only a file that exists but cannot be read is worth a warning.
+        if (FileUtil::Exists(filePath_))
+            FrameworkLog::Warning("Setting file '" + filePath_ + "' is unreadable; settings start empty.");
         return false;
     }
     std::string error;

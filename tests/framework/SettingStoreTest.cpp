@@ -188,14 +188,15 @@ TEST_F(SettingStoreTest, ALeftoverTemporaryFromAnInterruptedSaveIsIgnored) {
     EXPECT_EQ(store.GetString("systemLanguage"), "English");
 }
 
-TEST_F(SettingStoreTest, MissingFileStartsEmptyWithAWarning) {
+TEST_F(SettingStoreTest, MissingFileStartsEmptyQuietly) {
     test::LogCapture log;
     SettingStore store(path);
     store.SetInt("stale", 1);
     EXPECT_FALSE(store.Load());
     EXPECT_EQ(store.Count(), 0);
     EXPECT_FALSE(store.IsDirty());
-    EXPECT_EQ(log.CountAt(LogLevel::Warning), 1);
+    // A first run has no settings file: nothing to warn about.
+    EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
 }
 
 class CorruptSettingFileTest : public SettingStoreTest, public ::testing::WithParamInterface<std::string> {};

@@ -1,0 +1,19 @@
+#include "src/combat/BaseSkillResult.h"
+
+namespace vornel::game {
+
+namespace {
+template <class T>
+std::shared_ptr<T> View(const BaseSkillResult& r) {
+    return std::dynamic_pointer_cast<T>(std::const_pointer_cast<Object>(r.shared_from_this()));
+}
+}  // namespace
+
+std::shared_ptr<DamageSkillResult> BaseSkillResult::asDamage() const { return View<DamageSkillResult>(*this); }
+std::shared_ptr<AngerSkillResult> BaseSkillResult::asAnger() const { return View<AngerSkillResult>(*this); }
+std::shared_ptr<StateSkillResult> BaseSkillResult::asState() const { return View<StateSkillResult>(*this); }
+std::shared_ptr<BuffAddOrRemoveSkillResult> BaseSkillResult::asBuff() const {
+    return View<BuffAddOrRemoveSkillResult>(*this);
+}
+
+}  // namespace vornel::game

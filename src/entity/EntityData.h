@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Any.h"
+#include "platform/core/Object.h"
+
+namespace vornel::game {
+
+// Describes an entity to show: its asset, its Lua module, its id once shown, user data and group.
+class EntityData : public Object {
+public:
+    EntityData() = default;
+    EntityData(std::string assetName, std::string module, std::int32_t entityId, Any userData, std::string group)
+        : AssetName(std::move(assetName)), fn(std::move(module)), id(entityId), UserData(std::move(userData)),
+          GroupName(std::move(group)) {}
+    const TypeInfo* Type() const override;
+
+    std::string AssetName;
+    std::string fn;
+    std::int32_t id = -1;
+    Any UserData;
+    std::string GroupName;
+};
+
+}  // namespace vornel::game
