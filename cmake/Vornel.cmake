@@ -2,6 +2,10 @@
 function(vornel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers)
+  # g++ 12 reports -Wrestrict falsely inside std::string at -O2 and above.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VORNEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
