@@ -79,59 +79,54 @@ void TimerHelper::Wheel::add(std::int32_t delay, Timer* tm) {
 }
 
 TimerHelper::Timer* TimerHelper::TimerMap::Find(std::int32_t sn) const {
-    if (size_ == 0 || sn == 0) return nullptr;
-    for (std::size_t i = Home(sn);; i = (i + 1) & mask_) {
-        const Entry& e = entries_[i];
-        if (e.sn == sn) return e.tm;
-        if (e.sn == 0) return nullptr;
+    if (size_ == 0) return nullptr;
+    for (Timer* tm = buckets_[static_cast<std::uint32_t>(sn) & mask_]; tm; tm = tm->hashNext_) {
+        if (tm->sn == sn) return tm;
     }
+    return nullptr;
 }
 
-bool TimerHelper::TimerMap::TryInsert(std::int32_t sn, Timer* tm) {
-    if ((size_ + 1) * 2 > entries_.size()) Grow();
-    std::size_t i = Home(sn);
-    for (; entries_[i].sn != 0; i = (i + 1) & mask_) {
-        if (entries_[i].sn == sn) return false;
-    }
-    entries_[i] = Entry{sn, tm};
+bool TimerHelper::TimerMap::TryInsert(std::int32_t sn, Timer* tm, bool mayBePresent) {
+    if (mayBePresent && Find(sn)) return false;
+    if (size_ >= buckets_.size()) Grow();
+    Timer*& head = Bucket(sn);
+    tm->sn = sn;
+    tm->hashNext_ = head;
+    head = tm;
     ++size_;
     return true;
 }
 
-void TimerHelper::TimerMap::Erase(std::int32_t sn, const Timer* tm) {
-    if (size_ == 0 || sn == 0) return;
-    std::size_t hole = Home(sn);
-    for (; entries_[hole].sn != sn; hole = (hole + 1) & mask_) {
-        if (entries_[hole].sn == 0) return;
+void TimerHelper::TimerMap::Erase(Timer* tm) {
+    if (size_ == 0) return;
+    for (Timer** link = &Bucket(tm->sn); *link; link = &(*link)->hashNext_) {
+        if (*link != tm) continue;
+        *link = tm->hashNext_;
+        tm->hashNext_ = nullptr;
+        --size_;
+        return;
     }
-    if (entries_[hole].tm != tm) return;
-    // Backward shift: pull later entries of the probe run into the hole unless that would put them before
-    // their home slot.
-    for (std::size_t j = (hole + 1) & mask_; entries_[j].sn != 0; j = (j + 1) & mask_) {
-        const std::size_t home = Home(entries_[j].sn);
-        const bool homeInHoleToJ = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-        if (homeInHoleToJ) continue;
-        entries_[hole] = entries_[j];
-        hole = j;
-    }
-    entries_[hole] = Entry{};
-    --size_;
 }
 
 void TimerHelper::TimerMap::Clear() {
-    entries_.clear();
+    buckets_.clear();
     mask_ = 0;
     size_ = 0;
 }
 
 void TimerHelper::TimerMap::Grow() {
-    std::vector<Entry> old = std::move(entries_);
+    std::vector<Timer*> old = std::move(buckets_);
     const std::size_t capacity = old.empty() ? 64 : old.size() * 2;
-    entries_.assign(capacity, Entry{});
+    buckets_.assign(capacity, nullptr);
     mask_ = capacity - 1;
-    size_ = 0;
-    for (const Entry& e : old) {
-        if (e.sn != 0) TryInsert(e.sn, e.tm);
+    for (Timer* chain : old) {
+        while (chain) {
+            Timer* next = chain->hashNext_;
+            Timer*& head = Bucket(chain->sn);
+            chain->hashNext_ = head;
+            head = chain;
+            chain = next;
+        }
     }
 }
 
@@ -177,8 +172,11 @@ std::int32_t TimerHelper::now() const {
 }
 
 std::int32_t TimerHelper::fetchSn() {
-    nextSn = nextSn == kInt32Max ? 1 : nextSn + 1;
-    return nextSn;
+    if (nextSn == kInt32Max) {
+        nextSn = 0;
+        snWrapped_ = true;
+    }
+    return ++nextSn;
 }
 
 std::int32_t TimerHelper::intpow(std::int32_t n, std::int32_t m) {
@@ -197,10 +195,9 @@ const TimerHelper::Timer* TimerHelper::FindTimer(std::int32_t sn) const { return
 std::int32_t TimerHelper::add(std::int32_t delay, std::int32_t cycle, TimerHandler handler) {
     if (!IsInitialized() || !handler) return 0;
     Timer* tm = AllocTimer();
+    // A number can only still be live after the counter wrapped; only then is it looked up, and a live one skipped.
     std::int32_t sn = fetchSn();
-    // A number can only still be live after the counter wrapped; never hand it out twice.
-    while (!mapSnTimer.TryInsert(sn, tm)) sn = fetchSn();
-    tm->sn = sn;
+    while (!mapSnTimer.TryInsert(sn, tm, snWrapped_)) sn = fetchSn();
     tm->cycle = cycle;
     tm->handler = std::move(handler);
     innerAdd(Saturate(std::int64_t{delay} + now()), tm);
@@ -236,7 +233,7 @@ void TimerHelper::innerDel(Timer* tm, bool removeFromMap) {
     tm->deleted = true;
     if (tm->container) tm->container->Remove(tm);
     if (!removeFromMap) return;
-    mapSnTimer.Erase(tm->sn, tm);
+    mapSnTimer.Erase(tm);
     if (tm != running_) FreeTimer(tm);
 }
 
@@ -277,8 +274,8 @@ std::uint64_t TimerHelper::CountJiffies() {
     return std::min(n, kMaxJiffies);
 }
 
-// Processes n jiffies. Runs of jiffies that only pass over empty slots are skipped arithmetically: the heads
-// form a base-256 counter of jiffies, so only slots that hold timers are visited one by one.
+// Processes n jiffies. The heads form a base-256 counter of jiffies, so a run of jiffies that only passes over
+// empty levels is skipped arithmetically, up to the next carry into a level that holds timers.
 void TimerHelper::RunJiffies(std::uint64_t n) {
     while (n > 0) {
         const int level = LowestOccupiedLevel();
@@ -332,11 +329,7 @@ void TimerHelper::TakeCoarseSlot(std::size_t level) {
         tm->prev_ = nullptr;
         tm->next_ = nullptr;
         tm->container = nullptr;
-        if (tm->deleted) {
-            DropCancelled(tm);
-        } else {
-            innerAdd(tm->deadline, tm);
-        }
+        innerAdd(tm->deadline, tm);
         tm = next;
     }
 }
@@ -371,10 +364,6 @@ void TimerHelper::Execute() {
     while (epoch == releaseEpoch_) {
         Timer* tm = executeTimers.PopFront();
         if (!tm) return;
-        if (tm->deleted) {
-            DropCancelled(tm);
-            continue;
-        }
         const std::int32_t sn = tm->sn;
         TimerHandler handler = std::move(tm->handler);
         tm->handler = nullptr;
@@ -402,14 +391,9 @@ void TimerHelper::Execute() {
         }
         // A timer that cancelled itself is already out of the map; it is dropped here instead of waiting,
         // flagged, in a slot until it next falls due.
-        mapSnTimer.Erase(tm->sn, tm);
+        mapSnTimer.Erase(tm);
         FreeTimer(tm);
     }
-}
-
-void TimerHelper::DropCancelled(Timer* tm) {
-    mapSnTimer.Erase(tm->sn, tm);
-    if (tm != running_) FreeTimer(tm);
 }
 
 TimerHelper::Timer* TimerHelper::AllocTimer() {
@@ -437,6 +421,7 @@ void TimerHelper::FreeTimer(Timer* tm) {
     tm->deleted = false;
     tm->container = nullptr;
     tm->prev_ = nullptr;
+    tm->hashNext_ = nullptr;
     tm->next_ = freeTimers_;
     freeTimers_ = tm;
 }

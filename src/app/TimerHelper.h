@@ -24,6 +24,7 @@ using TimerHandler = std::function<bool(std::int32_t)>;
 class TimerHelper : public Object {
 public:
     class TimerList;
+    class TimerMap;
     struct Wheel;
 
     struct Timer {
@@ -31,14 +32,16 @@ public:
         std::int32_t cycle = 0;     // repeat period in ms; 0 or less means one-shot
         std::int32_t deadline = 0;  // wheel time in ms
         TimerHandler handler;       // empty while the handler runs
-        bool deleted = false;       // "delete": set once the timer has been cancelled
+        bool deleted = false;       // "delete": set once cancelled; a cancelled timer leaves its list at once
         TimerList* container = nullptr;  // the list that holds the timer (a slot or the due list), null when none
 
     private:
         friend class TimerList;
+        friend class TimerMap;
         friend class TimerHelper;
         Timer* prev_ = nullptr;
-        Timer* next_ = nullptr;  // also links free timers
+        Timer* next_ = nullptr;      // also links free timers
+        Timer* hashNext_ = nullptr;  // chain of the serial-number bucket
     };
 
     // Intrusive doubly linked list: append order is kept and removal is O(1). Removing a timer that another
@@ -92,25 +95,23 @@ public:
         std::int32_t timerCount_ = 0;
     };
 
-    // Serial number -> timer, open addressing with linear probing. Serial numbers are handed out in sequence, so
-    // the number itself is the hash; an insert never allocates once the table has grown.
+    // Serial number -> timer: a chained hash table whose chains run through the timers themselves, so inserting
+    // never allocates once the bucket array has grown. Serial numbers come in sequence, so the number is its own
+    // hash and consecutive inserts touch consecutive buckets.
     class TimerMap {
     public:
         Timer* Find(std::int32_t sn) const;
-        bool TryInsert(std::int32_t sn, Timer* tm);  // false when sn is present
-        void Erase(std::int32_t sn, const Timer* tm);  // only when sn maps to tm
+        // False when mayBePresent and sn is present; sets tm->sn.
+        bool TryInsert(std::int32_t sn, Timer* tm, bool mayBePresent);
+        void Erase(Timer* tm);                       // only when tm is the entry for its number
         std::size_t Size() const { return size_; }
         void Clear();
 
     private:
-        struct Entry {
-            std::int32_t sn = 0;  // 0: empty; serial numbers start at 1
-            Timer* tm = nullptr;
-        };
-        std::size_t Home(std::int32_t sn) const { return static_cast<std::uint32_t>(sn) & mask_; }
+        Timer*& Bucket(std::int32_t sn) { return buckets_[static_cast<std::uint32_t>(sn) & mask_]; }
         void Grow();
 
-        std::vector<Entry> entries_;
+        std::vector<Timer*> buckets_;
         std::size_t mask_ = 0;
         std::size_t size_ = 0;
     };
@@ -173,7 +174,6 @@ private:
     std::uint64_t JiffiesUntilCarryInto(std::size_t level) const;
     void AdvanceHeads(std::size_t levels, std::uint64_t n);
     void Execute();
-    void DropCancelled(Timer* tm);
 
     Timer* AllocTimer();
     void FreeTimer(Timer* tm);
@@ -192,6 +192,7 @@ private:
     Timer* running_ = nullptr;       // the timer whose handler is being called
     std::uint64_t releaseEpoch_ = 0;  // bumped by release so a running tick notices
     bool ticking_ = false;
+    bool snWrapped_ = false;  // numbers may repeat from here on
 };
 
 }  // namespace vornel::game
