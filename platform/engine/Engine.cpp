@@ -1,0 +1,205 @@
+#include "platform/engine/Engine.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentError.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/GraphicsSettings.h"
+#include "platform/engine/HookCall.h"
+#include "platform/engine/ImmediateGui.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PlayerPreferences.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
+
+namespace vornel {
+namespace {
+
+Engine* current = nullptr;
+
+// Destroys that keep queueing more destroys are cut off after this many rounds in one frame.
+constexpr int kMaxDestroyRounds = 64;
+
+void CollectActive(SceneObject& o, std::vector<std::shared_ptr<Component>>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    for (const auto& c : o.Components())
+        if (c->CanDisable() && c->IsActiveAndEnabled()) out.push_back(c);
+    for (const auto& child : o.Children()) CollectActive(*child, out);
+}
+
+}  // namespace
+
+Engine::Engine()
+    : input_(std::make_unique<InputState>()),
+      screen_(std::make_unique<ScreenState>()),
+      device_(std::make_unique<DeviceState>()),
+      graphics_(std::make_unique<GraphicsState>()),
+      preferences_(std::make_unique<PlayerPreferences>()),
+      scenes_(std::make_unique<SceneManager>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      gui_(std::make_unique<ImmediateGui>()),
+      mainThread_(std::this_thread::get_id()) {
+    if (current) throw std::logic_error("an engine exists already");
+    current = this;
+    RegisterEngineTypes();
+    EngineLog::SetMainThread();
+    Application::ClearQuitRequest();
+    scenes_->CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+    Shutdown();
+    current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+bool Engine::Start(const std::string& startScene) {
+    if (startScene.empty()) return true;
+    try {
+        scenes_->LoadScene(startScene, LoadSceneMode::Single);
+        return true;
+    } catch (const ContentError& e) {
+        EngineLog::LogError(e.what());
+        return false;
+    }
+}
+
+std::vector<std::shared_ptr<Component>> Engine::ActiveComponents() const {
+    std::vector<std::shared_ptr<Component>> out;
+    for (const auto& scene : scenes_->AllScenes())
+        for (const auto& root : std::vector(scene->RootObjects())) CollectActive(*root, out);
+    return out;
+}
+
+void Engine::Step(float dt) {
+    if (shutDown_) return;
+    if (inFrame_) {
+        EngineLog::LogError("a frame cannot be stepped from inside a frame");
+        return;
+    }
+    inFrame_ = true;
+    EngineLog::DeliverQueued();
+    clock_.BeginFrame(dt);
+    routines_->BeginFrame(clock_.frameCount);
+    input_->BeginFrame();
+    scenes_->RunQueuedLoads();
+    RunFixedSteps();
+    StartAndUpdate();
+    routines_->AfterUpdate(clock_.time);
+    RunHook(ActiveComponents(), [](Component& c) { c.LateUpdate(); }, true);
+    gui_->BeginPass(clock_.frameCount);
+    RunHook(ActiveComponents(), [](Component& c) { c.OnImmediateGui(); }, true);
+    gui_->EndPass();
+    routines_->EndOfFrame();
+    ProcessDeferredDestroys();
+    inFrame_ = false;
+    if (Application::IsQuitRequested()) Quit();
+}
+
+std::int64_t Engine::RunRealTime(std::int64_t maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    std::int64_t frames = 0;
+    auto last = Clock::now();
+    bool first = true;
+    while (!shutDown_ && (maxFrames < 0 || frames < maxFrames)) {
+        auto period = std::chrono::duration<double>(1.0 / GraphicsSettings::EffectiveFrameRate());
+        auto frameStart = Clock::now();
+        double dt = first ? period.count() : std::chrono::duration<double>(frameStart - last).count();
+        first = false;
+        last = frameStart;
+        Step(static_cast<float>(dt));
+        ++frames;
+        if (shutDown_) break;
+        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(period));
+    }
+    return frames;
+}
+
+void Engine::RunHook(const std::vector<std::shared_ptr<Component>>& components, Hook hook, bool startedOnly) {
+    for (const auto& c : components) {
+        if (!c->IsActiveAndEnabled() || (startedOnly && !c->started_)) continue;
+        CallHook(*c, hook);
+    }
+}
+
+void Engine::RunFixedSteps() {
+    int steps = 0;
+    while (clock_.FixedStepDue()) {
+        if (steps++ >= clock_.maximumFixedStepsPerFrame) {
+            clock_.SkipFixedBacklog();
+            break;
+        }
+        clock_.BeginFixedStep();
+        RunHook(ActiveComponents(), [](Component& c) { c.FixedUpdate(); }, true);
+        routines_->AfterFixedStep();
+        clock_.EndFixedStep();
+    }
+}
+
+void Engine::StartAndUpdate() {
+    auto components = ActiveComponents();
+    for (const auto& c : components) {
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        CallHook(*c, [](Component& comp) { comp.Start(); });
+    }
+    RunHook(components, [](Component& c) { c.Update(); }, true);
+}
+
+void Engine::DeferDestroy(const std::shared_ptr<Object>& target) {
+    if (IsNull(target)) return;
+    if (shutDown_) {
+        SceneObject::DestroyImmediate(target);
+        return;
+    }
+    pendingDestroy_.push_back(target);
+}
+
+void Engine::ProcessDeferredDestroys() {
+    for (int round = 0; round < kMaxDestroyRounds && !pendingDestroy_.empty(); ++round) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (const auto& target : batch) SceneObject::DestroyImmediate(target);
+    }
+}
+
+void Engine::Broadcast(const std::function<void(Component&)>& call) {
+    for (const auto& c : ActiveComponents())
+        if (c->IsActiveAndEnabled()) CallHook(*c, call);
+}
+
+void Engine::SendApplicationFocus(bool hasFocus) {
+    if (!shutDown_) Broadcast([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    if (!shutDown_) Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::Quit() {
+    if (shutDown_ || quitting_) return;
+    quitting_ = true;
+    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+    Shutdown();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    routines_->StopEverything();
+    pendingDestroy_.clear();
+    scenes_->UnloadAll();
+    routines_->StopEverything();
+    if (preferences_->IsDirty()) preferences_->Save();
+}
+
+}  // namespace vornel

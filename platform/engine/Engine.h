@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/engine/Time.h"
+
+namespace vornel {
+
+class Component;
+class ImmediateGui;
+class InputState;
+class PlayerPreferences;
+class RoutineScheduler;
+class SceneManager;
+class SceneObject;
+struct DeviceState;
+struct GraphicsState;
+struct ScreenState;
+
+// One engine run: owns the clock, input, screen, device facts, graphics settings, player preferences, the
+// scenes and the routines, and runs the frames. At most one engine exists at a time (Current()).
+//
+// A frame: input applied; fixed steps (FixedUpdate, then routines waiting for a fixed step) as scaled time
+// accumulates; Start of components not started yet, then Update; routines waiting for seconds or the next
+// frame; LateUpdate; the immediate GUI pass; routines waiting for the end of the frame; deferred destroys.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that exists now, or null.
+    static Engine* Current();
+
+    // Loads the start scene (an asset name such as "Assets/Game/Start.scn") as the single scene. Without a
+    // start scene the engine begins with an empty scene; returns false (with an error log) when loading fails.
+    bool Start(const std::string& startScene = {});
+
+    // Runs one frame of dt unscaled seconds; does nothing once shut down. A quit requested during the frame
+    // (Application::Quit) is carried out at its end.
+    void Step(float dt);
+    // Runs frames in real time, sleeping to the target frame rate, until maxFrames frames ran (< 0: no limit)
+    // or the application quits. Returns the number of frames run.
+    std::int64_t RunRealTime(std::int64_t maxFrames = -1);
+
+    // Application notifications delivered to every component of the loaded scenes.
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    // OnApplicationQuit to every component, then shutdown.
+    void Quit();
+    // Destroys every scene (OnDisable/OnDestroy) and saves the player preferences; no quit notification.
+    void Shutdown();
+    bool IsShutDown() const { return shutDown_; }
+    bool IsInFrame() const { return inFrame_; }
+
+    // Every component of the loaded scenes that is active and enabled, in hierarchy order.
+    std::vector<std::shared_ptr<Component>> ActiveComponents() const;
+
+    TimeState& Clock() { return clock_; }
+    InputState& Input() { return *input_; }
+    ScreenState& Screen() { return *screen_; }
+    DeviceState& Device() { return *device_; }
+    GraphicsState& Graphics() { return *graphics_; }
+    PlayerPreferences& Preferences() { return *preferences_; }
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    ImmediateGui& Gui() { return *gui_; }
+
+    // Queues a scene object or component for destruction at the end of the frame.
+    void DeferDestroy(const std::shared_ptr<Object>& target);
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+private:
+    using Hook = void (*)(Component&);
+    void RunHook(const std::vector<std::shared_ptr<Component>>& components, Hook hook, bool startedOnly);
+    void RunFixedSteps();
+    void StartAndUpdate();
+    void ProcessDeferredDestroys();
+    void Broadcast(const std::function<void(Component&)>& call);
+
+    TimeState clock_;
+    std::unique_ptr<InputState> input_;
+    std::unique_ptr<ScreenState> screen_;
+    std::unique_ptr<DeviceState> device_;
+    std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<PlayerPreferences> preferences_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<ImmediateGui> gui_;
+    std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    std::thread::id mainThread_;
+    bool inFrame_ = false;
+    bool shutDown_ = false;
+    bool quitting_ = false;
+};
+
+}  // namespace vornel
