@@ -40,10 +40,7 @@ void ReflectBattleSimulateComponet() {
 
 void ReflectRoutineComponent() {
     TypeBuilder<RoutineRunner>("RoutineRunner").Base<Component>().Constructor<>();
-    TypeBuilder<RoutineComponent>("RoutineComponent")
-        .Base<fw::FrameworkComponent>()
-        .Constructor<>()
-        .Method("CreateRunner", &RoutineComponent::CreateRunner);
+    TypeBuilder<RoutineComponent>("RoutineComponent").Base<fw::FrameworkComponent>().Constructor<>();
 }
 
 }  // namespace vornel::game

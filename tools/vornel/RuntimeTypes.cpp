@@ -1,9 +1,9 @@
 #include "tools/vornel/RuntimeTypes.h"
 
-#include "src/app/AppTypes.h"
+#include "src/app/boot/BootTypes.h"
 
 namespace vornel::tools {
 
-void RegisterRuntimeTypes() { game::RegisterAppTypes(); }
+void RegisterRuntimeTypes() { game::RegisterBootTypes(); }
 
 }  // namespace vornel::tools
