@@ -204,7 +204,7 @@ TEST(StartScene, CreatesTheLuaHostAndTheDesktopBootByName) {
     ASSERT_TRUE(FileUtil::WriteAllText((dir / "LuaScripts/main.bytes").string(),
                                        "frames = 0 function OnGameUpdate() frames = frames + 1 end"));
     ASSERT_TRUE(FileUtil::WriteAllText((dir / "Assets/Game/Start.scn").string(), R"({"objects": [{
-        "name": "GameFramework",
+        "name": "Framework",
         "components": [
             {"type": "BaseComponent"}, {"type": "EventComponent"}, {"type": "TimerComponent"},
             {"type": "LuaComponent"},

@@ -62,7 +62,7 @@ protected:
         fw::FrameworkLog::SetLogHelper(&logHelper_);
         engine = std::make_unique<Engine>();
         ASSERT_TRUE(engine->Start());
-        root = SceneObject::Create("GameFramework");
+        root = SceneObject::Create("Framework");
         AddComponents();
         ClientApp::FillRegistry();
         Step();  // components start
