@@ -1,0 +1,7 @@
+#include "platform/behavior/SharedFloat.h"
+
+namespace vornel::bt {
+
+void ReflectSharedFloat() { ReflectSharedValue<SharedFloat>(); }
+
+}  // namespace vornel::bt

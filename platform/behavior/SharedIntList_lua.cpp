@@ -1,0 +1,7 @@
+#include "platform/behavior/SharedIntList.h"
+
+namespace vornel::bt {
+
+void ReflectSharedIntList() { ReflectSharedValue<SharedIntList>(); }
+
+}  // namespace vornel::bt

@@ -1,0 +1,7 @@
+#include "platform/behavior/SharedSceneObject.h"
+
+namespace vornel::bt {
+
+void ReflectSharedSceneObject() { ReflectSharedValue<SharedSceneObject>(); }
+
+}  // namespace vornel::bt

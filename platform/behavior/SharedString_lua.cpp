@@ -1,0 +1,7 @@
+#include "platform/behavior/SharedString.h"
+
+namespace vornel::bt {
+
+void ReflectSharedString() { ReflectSharedValue<SharedString>(); }
+
+}  // namespace vornel::bt
