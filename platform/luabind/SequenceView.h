@@ -55,7 +55,12 @@ public:
     }
     bool ReadPairs(std::vector<std::pair<Any, Any>>& out) const override {
         const Vec& items = Items();
-        for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(Any(i), AnyConvert<Element>::To(items[i]));
+        // Filled in place: g++ 12 warns falsely about a pair built from two temporaries here.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto& pair = out.emplace_back();
+            pair.first = Any(i);
+            pair.second = AnyConvert<Element>::To(items[i]);
+        }
         return true;
     }
 

@@ -60,14 +60,16 @@ TEST_F(TaskHooksTest, ResetRestoresOwnVariablesAndLeavesTreeVariables) {
 TEST_F(TaskHooksTest, RestartWhenCompleteRunsAgainFromTheNextTick) {
     auto tree = Tree(R"({"root": {"type": "Probe", "variables": {"label": "a"}}})", "npc", false);
     tree->SetRestartWhenComplete(true);
-    int ends = 0;
-    tree->AddOnBehaviorEnd(BehaviorComponent::EndHandler(this, [&](const std::shared_ptr<BehaviorComponent>&) { ++ends; }));
+    // Shared, because the tree outlives this body and reports its stop when the fixture destroys it.
+    auto ends = std::make_shared<int>(0);
+    tree->AddOnBehaviorEnd(
+        BehaviorComponent::EndHandler(this, [ends](const std::shared_ptr<BehaviorComponent>&) { ++*ends; }));
     tree->EnableBehavior();
     TakeJournal();
     Frames(3);
     EXPECT_EQ(TakeJournal(), (Lines{"a.Start", "a.Update", "a.End", "a.Complete", "a.Start", "a.Update", "a.End",
                                     "a.Complete", "a.Start", "a.Update", "a.End", "a.Complete"}));
-    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(*ends, 3);
     EXPECT_TRUE(tree->IsRunning());
 }
 
