@@ -1,11 +1,17 @@
 #include "src/combat/BaseSkillResult.h"
 
+#include "src/combat/AngerSkillResult.h"
+#include "src/combat/BuffAddOrRemoveSkillResult.h"
+#include "src/combat/DamageSkillResult.h"
+#include "src/combat/StateSkillResult.h"
+
 namespace vornel::game {
 
 namespace {
+// A record not owned by a shared pointer has no shared view of itself: none.
 template <class T>
 std::shared_ptr<T> View(const BaseSkillResult& r) {
-    return std::dynamic_pointer_cast<T>(std::const_pointer_cast<Object>(r.shared_from_this()));
+    return std::dynamic_pointer_cast<T>(std::const_pointer_cast<Object>(r.weak_from_this().lock()));
 }
 }  // namespace
 

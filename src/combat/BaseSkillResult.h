@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/core/Object.h"
 #include "src/combat/ResultType.h"
@@ -16,7 +14,8 @@ class AngerSkillResult;
 class StateSkillResult;
 class BuffAddOrRemoveSkillResult;
 
-// One outcome of a skill on one entity. `resultType` is set by whoever builds the record.
+// One outcome of a skill on one entity. `resultType` is set by whoever builds the record; nothing derives it
+// from the record's class, and consumers trust it.
 class BaseSkillResult : public Object {
 public:
     const TypeInfo* Type() const override;
@@ -30,49 +29,6 @@ public:
     std::shared_ptr<AngerSkillResult> asAnger() const;
     std::shared_ptr<StateSkillResult> asState() const;
     std::shared_ptr<BuffAddOrRemoveSkillResult> asBuff() const;
-};
-
-class DamageSkillResult : public BaseSkillResult {
-public:
-    const TypeInfo* Type() const override;
-
-    std::int32_t HP = 0;
-    std::int32_t Type_ = 0;  // "Type" to scripts
-    std::int32_t anger = 0;
-};
-
-class AngerSkillResult : public BaseSkillResult {
-public:
-    const TypeInfo* Type() const override;
-
-    std::int32_t Anger = 0;
-};
-
-class StateSkillResult : public BaseSkillResult {
-public:
-    const TypeInfo* Type() const override;
-
-    std::int32_t State = 0;
-};
-
-class BuffAddOrRemoveSkillResult : public BaseSkillResult {
-public:
-    const TypeInfo* Type() const override;
-
-    std::int32_t Type_ = 0;  // "Type" to scripts
-    std::string action;
-    std::shared_ptr<EntityData> effect;
-    std::string childName;
-    std::vector<std::int32_t> removeIDs;
-};
-
-// Not visible to scripts: it has no reflected type of its own and hides the base's.
-class BuffInfoSkillResult : public BaseSkillResult {
-public:
-    const TypeInfo* Type() const override { return nullptr; }
-
-    std::int32_t sid = 0;
-    std::int32_t cid = 0;
 };
 
 }  // namespace vornel::game

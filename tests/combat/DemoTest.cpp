@@ -1,0 +1,52 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineLog.h"
+#include "src/combat/CombatTypes.h"
+#include "tools/vornel/RunCommand.h"
+
+namespace vornel::game::test {
+namespace {
+
+// The bundled demo, run stepped on the desktop entrance: its attack tree reports back and is returned.
+TEST(Demo, TheAttackTreeReportsBackAndIsReturned) {
+    RegisterCombatTypes();
+    const char* src = std::getenv("VORNEL_SOURCE_DIR");
+    const auto cwd = std::filesystem::current_path();
+    const auto data = std::filesystem::current_path() / "demo_tmp";
+    std::filesystem::remove_all(data);
+    Application::Reset();
+    tools::RunOptions o;
+    o.content = std::string(src ? src : ".") + "/samples/demo";
+    o.data = data.string();
+    o.entrance = "pc";
+    o.frames = 120;
+    o.dt = 1.0f / 60;
+    o.quiet = true;
+    std::vector<std::string> lines;
+    auto watch = EngineLog::Subscribe(
+        [&lines](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+    const int status = tools::RunCommand(o);
+    EngineLog::Unsubscribe(watch);
+    std::filesystem::current_path(cwd);
+    std::filesystem::remove_all(data);
+    Application::Reset();
+
+    EXPECT_EQ(status, 0);
+    auto logged = [&lines](const std::string& text) {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("demo attack: DemoAttack runs with hp 7"));
+    EXPECT_TRUE(logged("demo attack: tree event AttackDone with hp 7"));
+    EXPECT_TRUE(logged("demo attack: holder returned true, hp back to 0"));
+}
+
+}  // namespace
+}  // namespace vornel::game::test
