@@ -25,19 +25,43 @@ struct ParamInfo {
     const TypeInfo* type = nullptr;      // the class for Object/Value/Enum, the element for Array/List
     bool out = false;                    // written back into its argument slot; returned as an extra result
     bool optional = false;
+    bool variadic = false;               // last parameter only: takes every remaining argument
 };
 
 // Members take `self` as a pointer to the instance: for reference types (Object-derived) an
-// Object*, for value types a pointer to the value itself. Statics get null.
+// Object*, for value types a pointer to the value itself. Statics get null. A member whose last
+// parameter is variadic gets its fixed arguments followed by every remaining argument.
 using Invoker = std::function<Any(void* self, std::span<Any> args)>;
 using Getter = std::function<Any(void* self)>;
 using Setter = std::function<void(void* self, const Any& value)>;
+
+// One argument of a direct call, already checked against its parameter's kind: Bool in `b`,
+// Int32, Int64 and Enum in `i`, Float and Double in `f`, every other kind as an Any in `any`.
+union ArgSlot {
+    bool b;
+    std::int64_t i;
+    double f;
+    const Any* any;
+};
+
+// A quicker entry TypeBuilder gives overloads without out or variadic parameters: a binding that
+// has checked the arguments passes them as slots, one per parameter, so plain numbers are never
+// boxed in an Any. The result is what invoke returns; errors are the same.
+struct DirectCall {
+    Any (*call)(const void* target, void* self, const ArgSlot* args) = nullptr;
+    std::shared_ptr<const void> target;  // what `call` runs (the described member)
+    std::vector<ValueType> kinds;        // the parameter kinds `call` reads its slots as
+
+    explicit operator bool() const { return call != nullptr; }
+    Any operator()(void* self, const ArgSlot* args) const { return call(target.get(), self, args); }
+};
 
 struct Overload {
     std::vector<ParamInfo> params;
     ParamInfo result{ValueType::Void};
     Invoker invoke;
     std::shared_ptr<void> binding;  // slot for a binding layer's own fast path
+    DirectCall direct;              // empty when the overload has none
 };
 
 struct MethodInfo {

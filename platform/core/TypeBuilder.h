@@ -3,6 +3,7 @@
 #include <limits>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/core/Type.h"
@@ -121,34 +122,104 @@ ParamInfo ParamOf() {
     return p;
 }
 
+// A last parameter of one of these types takes the rest of the arguments of a call:
+//   static std::string Format(const std::string& text, std::span<const Any> args);
+template <class T>
+constexpr bool IsRestArgs =
+    std::is_same_v<Plain<T>, std::span<const Any>> || std::is_same_v<Plain<T>, std::vector<Any>>;
+
 namespace detail {
 
-template <class A>
-constexpr bool IsOut = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+// Whether parameter I of A... takes the rest of the arguments.
+template <std::size_t I, class... A>
+constexpr bool IsRestAt = I + 1 == sizeof...(A) && IsRestArgs<std::tuple_element_t<I, std::tuple<A...>>>;
+
+template <class A, bool Rest>
+constexpr bool IsOut = !Rest && std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+
+template <class A, bool Rest>
+ParamInfo ParamOfArg() {
+    if constexpr (Rest) {
+        ParamInfo p{ValueType::Any};
+        p.variadic = true;
+        return p;
+    } else {
+        static_assert(!std::is_same_v<Plain<A>, std::span<const Any>>,
+                      "only the last parameter can take the rest of the arguments");
+        return ParamOf<A>();
+    }
+}
+
+template <class... A, std::size_t... I>
+std::vector<ParamInfo> ParamsOf(std::index_sequence<I...>) {
+    return {ParamOfArg<A, IsRestAt<I, A...>>()...};
+}
+
+template <class... A>
+std::vector<ParamInfo> ParamsOf() {
+    return ParamsOf<A...>(std::index_sequence_for<A...>{});
+}
 
 // An out argument starts from its default when the caller gives none.
-template <class A>
+template <class A, bool Rest>
 Plain<A> ArgFrom(std::span<Any> args, std::size_t i) {
-    if (i >= args.size() || (IsOut<A> && args[i].IsNone())) {
-        if constexpr (IsOut<A> && std::is_default_constructible_v<Plain<A>>) return Plain<A>{};
-        return AnyConvert<Plain<A>>::From(Any());
+    if constexpr (Rest) {
+        std::span<const Any> rest = i < args.size() ? args.subspan(i) : std::span<Any>();
+        return Plain<A>(rest.begin(), rest.end());
+    } else {
+        if (i >= args.size() || (IsOut<A, false> && args[i].IsNone())) {
+            if constexpr (IsOut<A, false> && std::is_default_constructible_v<Plain<A>>) return Plain<A>{};
+            return AnyConvert<Plain<A>>::From(Any());
+        }
+        return AnyConvert<Plain<A>>::From(args[i]);
     }
-    return AnyConvert<Plain<A>>::From(args[i]);
 }
 
 template <class... A, std::size_t... I>
 std::tuple<Plain<A>...> ArgsFrom([[maybe_unused]] std::span<Any> args, std::index_sequence<I...>) {
-    return std::tuple<Plain<A>...>(ArgFrom<A>(args, I)...);
+    return std::tuple<Plain<A>...>(ArgFrom<A, IsRestAt<I, A...>>(args, I)...);
 }
 
 // Writes non-const reference arguments back to their slots.
 template <class... A, std::size_t... I>
 void WriteBack([[maybe_unused]] std::span<Any> args, std::tuple<Plain<A>...>& values, std::index_sequence<I...>) {
     (([&] {
-         if constexpr (IsOut<A>)
+         if constexpr (IsOut<A, IsRestAt<I, A...>>)
              if (I < args.size()) args[I] = AnyConvert<Plain<A>>::To(std::get<I>(values));
      }()),
      ...);
+}
+
+// A direct call's slot as the parameter's value; a scalar kind the C++ type does not map onto
+// directly (a converter of its own) goes through Any as invoke's arguments do.
+template <class A>
+Plain<A> FromSlot(const ArgSlot& s) {
+    using T = Plain<A>;
+    using C = AnyConvert<T>;
+    if constexpr (std::is_same_v<T, bool>) {
+        return s.b;
+    } else if constexpr (std::is_integral_v<T>) {
+        // An Int32 slot was checked for the int32 range already.
+        constexpr bool checked = std::is_same_v<T, std::int32_t> && C::kind == ValueType::Int32;
+        if constexpr (sizeof(T) < sizeof(std::int64_t) && !checked) {
+            if (s.i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                s.i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                throw AnyError("integer out of range");
+        }
+        return static_cast<T>(s.i);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(s.f);
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(s.i);
+    } else if constexpr (C::kind == ValueType::Bool) {
+        return C::From(Any(s.b));
+    } else if constexpr (C::kind == ValueType::Int32 || C::kind == ValueType::Int64 || C::kind == ValueType::Enum) {
+        return C::From(Any(s.i));
+    } else if constexpr (C::kind == ValueType::Float || C::kind == ValueType::Double) {
+        return C::From(Any(s.f));
+    } else {
+        return C::From(*s.any);
+    }
 }
 
 template <class R, class F, class Tuple>
@@ -161,10 +232,23 @@ Any CallAndWrap(F&& f, Tuple& t) {
     }
 }
 
+template <class R, class... A, class F, std::size_t... I>
+DirectCall MakeDirect(F fn, std::index_sequence<I...>) {
+    DirectCall d;
+    d.target = std::make_shared<const F>(std::move(fn));
+    d.kinds = {AnyConvert<Plain<A>>::kind...};
+    d.call = [](const void* target, void* self, [[maybe_unused]] const ArgSlot* args) -> Any {
+        std::tuple<Plain<A>...> values{FromSlot<A>(args[I])...};
+        auto call = [&](auto&&... a) -> decltype(auto) { return (*static_cast<const F*>(target))(self, a...); };
+        return CallAndWrap<R>(call, values);
+    };
+    return d;
+}
+
 template <class R, class... A, class F>
 Overload MakeOverload(F fn) {
     Overload o;
-    o.params = {ParamOf<A>()...};
+    o.params = ParamsOf<A...>();
     if constexpr (!std::is_void_v<R>) o.result = ParamOf<R>();
     o.invoke = [fn](void* self, std::span<Any> args) -> Any {
         auto values = ArgsFrom<A...>(args, std::index_sequence_for<A...>{});
@@ -173,6 +257,8 @@ Overload MakeOverload(F fn) {
         WriteBack<A...>(args, values, std::index_sequence_for<A...>{});
         return r;
     };
+    if constexpr (!(IsOut<A, false> || ...) && !(IsRestArgs<A> || ...))
+        o.direct = MakeDirect<R, A...>(std::move(fn), std::index_sequence_for<A...>{});
     return o;
 }
 
@@ -217,7 +303,7 @@ public:
     template <class... A>
     TypeBuilder& Constructor() {
         ConstructorInfo c;
-        c.params = {ParamOf<A>()...};
+        c.params = detail::ParamsOf<A...>();
         c.create = [](std::span<Any> args) -> Any {
             auto values = detail::ArgsFrom<A...>(args, std::index_sequence_for<A...>{});
             return std::apply(
@@ -329,7 +415,11 @@ public:
 
     static T* Self(void* self) {
         if constexpr (std::is_base_of_v<Object, T>) {
-            auto* t = dynamic_cast<T*>(static_cast<Object*>(self));
+            auto* o = static_cast<Object*>(self);
+            // An instance of exactly T (the usual case) needs no walk of the class hierarchy.
+            if constexpr (requires { static_cast<T*>(std::declval<Object*>()); })
+                if (o && typeid(*o) == typeid(T)) return static_cast<T*>(o);
+            auto* t = dynamic_cast<T*>(o);
             if (!t) throw TypeError("instance is not of the expected type");
             return t;
         } else {

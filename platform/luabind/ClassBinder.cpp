@@ -10,6 +10,7 @@
 #include "platform/luabind/LuaStack.h"
 #include "platform/luabind/LuaUserdata.h"
 #include "platform/luabind/MethodCall.h"
+#include "platform/luabind/Operators.h"
 #include "platform/luabind/ViewBinding.h"
 
 namespace vornel::lua {
@@ -72,12 +73,13 @@ void WriteProperty(lua_State* L, const PropertyBinding& pb, void* self, int valu
     }
 }
 
-// Instance __index: upvalue 1 the member table, upvalue 2 the type.
+// Instance __index: upvalue 1 the member table, upvalue 2 the type. Methods, the common case,
+// return before the instance is looked at: the method checks its self itself.
 int InstanceIndex(lua_State* L) {
-    auto* ud = LuaUserdata::At(L, 1);
     lua_pushvalue(L, 2);
     int t = lua_rawget(L, lua_upvalueindex(1));
     if (t == LUA_TFUNCTION) return 1;
+    auto* ud = LuaUserdata::At(L, 1);
     auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     if (t != LUA_TLIGHTUSERDATA)
         throw BindingError("attempt to access unknown member '" + KeyText(L, 2) + "' of '" + TypeName(type) + "'");
@@ -164,31 +166,6 @@ int Gc(lua_State* L) {
     return 0;
 }
 
-int ToString(lua_State* L) {
-    auto* ud = LuaUserdata::At(L, 1);
-    if (!ud) {
-        lua_pushstring(L, "userdata");
-        return 1;
-    }
-    if (ud->kind == LuaUserdata::Kind::Opaque) {
-        lua_pushstring(L, ud->value.ToString().c_str());
-    } else if (ud->IsDestroyed()) {
-        lua_pushfstring(L, "%s: destroyed", ud->Name());
-    } else {
-        lua_pushfstring(L, "%s: %p", ud->Name(), ud->Self());
-    }
-    return 1;
-}
-
-int Eq(lua_State* L) {
-    auto* a = LuaUserdata::At(L, 1);
-    auto* b = LuaUserdata::At(L, 2);
-    bool eq = a && b && a->kind == LuaUserdata::Kind::Value && b->kind == LuaUserdata::Kind::Value &&
-              a->value.Boxed() && b->value.Boxed() && a->value.Boxed()->Equals(*b->value.Boxed());
-    lua_pushboolean(L, eq);
-    return 1;
-}
-
 void SetField(lua_State* L, const char* name, lua_CFunction fn) {
     lua_pushcfunction(L, fn);
     lua_setfield(L, -2, name);
@@ -203,7 +180,7 @@ ClassBinder::ClassBinder(lua_State* L) {
     viewMetatable_ = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_createtable(L, 0, 3);
     SetField(L, "__gc", Gc);
-    SetField(L, "__tostring", ToString);
+    SetField(L, "__tostring", DefaultToString);
     lua_pushstring(L, "value");
     lua_setfield(L, -2, "__name");
     opaqueMetatable_ = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -288,7 +265,10 @@ void ClassBinder::PushMetatable(lua_State* L, const TypeInfo* type) {
 
 void ClassBinder::PushMethod(lua_State* L, const TypeInfo& owner, const MethodInfo& m) {
     auto& mb = methods_[&m];
-    if (!mb) mb = std::make_unique<MethodBinding>(MethodBinding{&owner, &m, owner.Name() + "." + m.name, !m.isStatic});
+    if (!mb) {
+        mb = std::make_unique<MethodBinding>(MethodBinding{&owner, &m, owner.Name() + "." + m.name, !m.isStatic, {}});
+        for (const auto& o : m.overloads) mb->shapes.push_back(CallShape::Of(o));
+    }
     lua_CFunction fn = Guarded<MethodCallImpl>;
     if (m.overloads.size() == 1 && m.overloads[0].binding)
         fn = static_cast<const FastMethodPath*>(m.overloads[0].binding.get())->call;
@@ -358,8 +338,15 @@ int ClassBinder::BuildMetatable(lua_State* L, const TypeInfo* type) {
     lua_setfield(L, members - 1, "__newindex");
     lua_pop(L, 1);  // members
     SetField(L, "__gc", Gc);
-    SetField(L, "__tostring", ToString);
-    SetField(L, "__eq", Eq);
+    SetField(L, "__tostring", DefaultToString);
+    SetField(L, "__eq", DefaultEq);
+    for (const char* const* name = kOperatorNames; *name; ++name) {
+        auto op = MakeOperator(type, *name);
+        if (!op) continue;
+        PushOperator(L, op.get());
+        lua_setfield(L, -2, *name);
+        operators_.push_back(std::move(op));
+    }
     lua_pushstring(L, TypeName(type));
     lua_setfield(L, -2, "__name");
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);

@@ -56,6 +56,7 @@ private:
     std::unordered_map<const TypeInfo*, int> classTables_;
     std::unordered_map<const MethodInfo*, std::unique_ptr<MethodBinding>> methods_;
     std::unordered_map<const PropertyInfo*, std::unique_ptr<PropertyBinding>> properties_;
+    std::vector<std::unique_ptr<OperatorBinding>> operators_;
     // Extended class -> (extension class, extension method).
     std::unordered_map<const TypeInfo*, std::vector<std::pair<const TypeInfo*, const MethodInfo*>>> extensions_;
 };

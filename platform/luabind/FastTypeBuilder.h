@@ -29,6 +29,11 @@ struct MemberFn<R (C::*)(A...)> {
 template <class C, class R, class... A>
 struct MemberFn<R (C::*)(A...) const> : MemberFn<R (C::*)(A...)> {};
 
+template <class Args>
+constexpr bool TakesRest = false;
+template <class... A>
+constexpr bool TakesRest<std::tuple<A...>> = (IsRestArgs<A> || ...);
+
 template <class T>
 T* SelfCast(void* p) {
     if constexpr (std::is_base_of_v<Object, T>) {
@@ -117,8 +122,8 @@ void SetProperty(lua_State* L, void* self, int idx, const PropertyBinding& p) {
 
 // A TypeBuilder that also generates direct Lua functions for members named at compile time,
 // skipping the Any-based invokers when Lua calls them (the generic description stays, for
-// content loading and for C++ callers). Methods with out parameters or overloads keep the
-// generic path.
+// content loading and for C++ callers). Methods with out parameters, a variadic tail or overloads
+// keep the generic path.
 //   FastTypeBuilder<Counter>("Counter").FastMethod<&Counter::Add>("Add").FastField<&Counter::total>("total");
 template <class T>
 class FastTypeBuilder : public TypeBuilder<T> {
@@ -128,9 +133,12 @@ public:
     template <auto Fn>
     FastTypeBuilder& FastMethod(const std::string& name) {
         this->Method(name, Fn);
-        auto& m = MutableMethod(name);
-        if (m.overloads.size() == 1 && !HasOut(m.overloads[0]))
-            m.overloads[0].binding = std::make_shared<FastMethodPath>(FastMethodPath{Guarded<fast::MethodThunk<Fn>>});
+        if constexpr (!fast::TakesRest<typename fast::MemberFn<decltype(Fn)>::Args>) {
+            auto& m = MutableMethod(name);
+            if (m.overloads.size() == 1 && !HasOut(m.overloads[0]))
+                m.overloads[0].binding =
+                    std::make_shared<FastMethodPath>(FastMethodPath{Guarded<fast::MethodThunk<Fn>>});
+        }
         return *this;
     }
 

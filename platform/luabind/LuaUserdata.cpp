@@ -4,9 +4,10 @@
 
 namespace vornel::lua {
 
+// Only userdata give a pointer, and a light userdata has no length, so two calls tell ours apart.
 LuaUserdata* LuaUserdata::At(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(LuaUserdata)) return nullptr;
     auto* ud = static_cast<LuaUserdata*>(lua_touserdata(L, idx));
+    if (!ud || lua_rawlen(L, idx) != sizeof(LuaUserdata)) return nullptr;
     return ud->magic == kMagic ? ud : nullptr;
 }
 

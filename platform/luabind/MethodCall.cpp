@@ -2,16 +2,39 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <set>
-#include <span>
 
 #include <lua.hpp>
 
+#include "platform/luabind/ArgBuffer.h"
 #include "platform/luabind/BindingError.h"
 #include "platform/luabind/LuaError.h"
 #include "platform/luabind/LuaStack.h"
 
 namespace vornel::lua {
+
+CallShape CallShape::Of(const std::vector<ParamInfo>& params) {
+    CallShape s;
+    for (const auto& p : params) {
+        if (p.variadic) {
+            s.variadic = true;
+            continue;
+        }
+        ++s.total;
+        if (p.out) continue;
+        ++s.inputs;
+        if (!p.optional) s.required = s.inputs;
+    }
+    return s;
+}
+
+CallShape CallShape::Of(const Overload& o) {
+    CallShape s = Of(o.params);
+    s.direct = o.direct && !s.variadic && s.total == s.inputs && o.direct.kinds.size() == o.params.size();
+    for (std::size_t i = 0; s.direct && i < o.params.size(); ++i) s.direct = o.direct.kinds[i] == o.params[i].kind;
+    return s;
+}
 
 void* SelfAs(const LuaUserdata& ud, const TypeInfo* owner) {
     void* p = ud.Self();
@@ -32,36 +55,24 @@ void* CheckSelf(lua_State* L, const TypeInfo& owner, const std::string& member) 
 
 namespace {
 
-struct Shape {
-    int total = 0;     // declared parameters
-    int inputs = 0;    // parameters Lua passes (out parameters may be left out)
-    int required = 0;  // inputs that are not optional
-};
-
-Shape ShapeOf(const std::vector<ParamInfo>& params) {
-    Shape s;
-    s.total = static_cast<int>(params.size());
-    for (const auto& p : params) {
-        if (p.out) continue;
-        ++s.inputs;
-        if (!p.optional) s.required = s.inputs;
-    }
-    return s;
-}
-
-bool Fits(const Shape& s, int nargs) { return nargs == s.total || (nargs >= s.required && nargs <= s.inputs); }
-
-std::string Arities(const std::vector<const std::vector<ParamInfo>*>& signatures) {
+// "1 or 2 arguments"; a variadic tail taking m or more hides the fixed counts from m up.
+std::string Arities(std::span<const Candidate> candidates) {
+    int rest = -1;
+    for (const auto& c : candidates)
+        if (c.shape.variadic && (rest < 0 || c.shape.required < rest)) rest = c.shape.required;
     std::set<int> counts;
-    for (auto* sig : signatures) counts.insert(ShapeOf(*sig).inputs);
+    for (const auto& c : candidates)
+        if (!c.shape.variadic && (rest < 0 || c.shape.inputs < rest)) counts.insert(c.shape.inputs);
+    std::vector<std::string> items;
+    for (int n : counts) items.push_back(std::to_string(n));
+    if (rest >= 0) items.push_back(std::to_string(rest) + " or more");
     std::string out;
-    std::size_t i = 0;
-    for (int c : counts) {
-        if (i > 0) out += (i + 1 == counts.size()) ? " or " : ", ";
-        out += std::to_string(c);
-        ++i;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += (i + 1 == items.size()) ? " or " : ", ";
+        out += items[i];
     }
-    return out + (counts.size() == 1 && *counts.begin() == 1 ? " argument" : " arguments");
+    bool one = items.size() == 1 && rest < 0 && *counts.begin() == 1;
+    return out + (one ? " argument" : " arguments");
 }
 
 std::string ArgTypes(lua_State* L, int first, int nargs) {
@@ -70,9 +81,9 @@ std::string ArgTypes(lua_State* L, int first, int nargs) {
     return out + ")";
 }
 
-// Lua slot for each parameter (0 when the parameter gets no argument).
-int SlotFor(const std::vector<ParamInfo>& params, std::size_t index, int first, int nargs) {
-    if (nargs == static_cast<int>(params.size())) return first + static_cast<int>(index);
+// Lua slot for each declared parameter (0 when the parameter gets no argument).
+int SlotFor(const std::vector<ParamInfo>& params, const CallShape& shape, std::size_t index, int first, int nargs) {
+    if (!shape.variadic && nargs == shape.total) return first + static_cast<int>(index);
     int slot = first;
     for (std::size_t i = 0; i < index; ++i)
         if (!params[i].out) ++slot;
@@ -80,10 +91,12 @@ int SlotFor(const std::vector<ParamInfo>& params, std::size_t index, int first, 
     return slot;
 }
 
-int Score(lua_State* L, const std::vector<ParamInfo>& params, int first, int nargs) {
+int Score(lua_State* L, const Candidate& c, int first, int nargs) {
+    const auto& params = *c.params;
     int total = 0;
     for (std::size_t i = 0; i < params.size(); ++i) {
-        int slot = SlotFor(params, i, first, nargs);
+        if (params[i].variadic) break;  // the rest take anything
+        int slot = SlotFor(params, c.shape, i, first, nargs);
         if (!slot) continue;
         int s = ArgScore(L, slot, params[i]);
         if (s == 0) return -1;
@@ -92,26 +105,62 @@ int Score(lua_State* L, const std::vector<ParamInfo>& params, int first, int nar
     return total;
 }
 
-// Converts the arguments, calls, and pushes the result and the out arguments.
-template <class Call>
-int InvokeWith(lua_State* L, const std::string& name, const std::vector<ParamInfo>& params, const ParamInfo& result,
-               int first, int nargs, Call&& call) {
-    std::array<Any, 8> small;
-    std::vector<Any> large;
-    std::span<Any> args;
-    if (params.size() <= small.size()) {
-        args = std::span<Any>(small.data(), params.size());
-    } else {
-        large.resize(params.size());
-        args = large;
+}  // namespace
+
+void CheckArity(const std::string& name, const CallShape& shape, int nargs) {
+    if (shape.Fits(nargs)) return;
+    if (nargs < shape.required)
+        throw BindingError("too few arguments to '" + name + "' (expected " + (shape.variadic ? "at least " : "") +
+                           std::to_string(shape.required) + ", got " + std::to_string(nargs) + ")");
+    throw BindingError("too many arguments to '" + name + "' (expected " + std::to_string(shape.inputs) + ", got " +
+                       std::to_string(nargs) + ")");
+}
+
+int BestOverload(lua_State* L, int first, int nargs, std::span<const Candidate> candidates) {
+    int best = -1;
+    int pick = -1;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& c = candidates[i];
+        if (!c.shape.Fits(nargs)) continue;
+        int score = Score(L, c, first, nargs);
+        if (score < 0) continue;
+        // On a tie a fixed parameter list wins over one with a variadic tail.
+        bool better = score > best ||
+                      (score == best && !c.shape.variadic && candidates[static_cast<std::size_t>(pick)].shape.variadic);
+        if (!better) continue;
+        best = score;
+        pick = static_cast<int>(i);
     }
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        int slot = SlotFor(params, i, first, nargs);
-        if (slot) args[i] = CheckArg(L, slot, params[i], ArgSite{name, slot - first + 1});
+    return pick;
+}
+
+std::size_t SelectOverload(lua_State* L, const std::string& name, int first, int nargs,
+                           std::span<const Candidate> candidates) {
+    if (candidates.size() == 1) {
+        CheckArity(name, candidates[0].shape, nargs);
+        return 0;
     }
-    Any r;
+    std::size_t fitting = 0;
+    std::size_t only = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!candidates[i].shape.Fits(nargs)) continue;
+        ++fitting;
+        only = i;
+    }
+    if (fitting == 1) return only;
+    int pick = BestOverload(L, first, nargs, candidates);
+    if (pick >= 0) return static_cast<std::size_t>(pick);
+    throw BindingError("no matching overload of '" + name + "' for " +
+                       (fitting > 0 ? ArgTypes(L, first, nargs) : std::to_string(nargs) + " arguments") +
+                       " (overloads take " + Arities(candidates) + ")");
+}
+
+namespace {
+
+// An exception from the member itself, as the error Lua sees.
+[[noreturn]] void RethrowFromMember(const std::string& name) {
     try {
-        r = call(args);
+        throw;
     } catch (const AnyError& e) {
         throw BindingError("bad argument to '" + name + "' (" + e.what() + ")");
     } catch (const TypeError& e) {
@@ -123,12 +172,150 @@ int InvokeWith(lua_State* L, const std::string& name, const std::vector<ParamInf
     } catch (const std::exception& e) {
         throw BindingError(name + ": " + e.what());
     }
+}
+
+// The argument for a direct call's slot; values other than numbers and booleans go to `boxed`.
+inline void ReadSlot(lua_State* L, int slot, const ParamInfo& param, const std::string& name, int pos,
+                     ArgSlot& out, ArgBuffer& boxed) {
+    switch (param.kind) {
+        case ValueType::Bool:
+            if (lua_isboolean(L, slot)) {
+                out.b = lua_toboolean(L, slot) != 0;
+                return;
+            }
+            out.b = CheckArg(L, slot, param, ArgSite{name, pos}).AsBool();
+            return;
+        case ValueType::Int32:
+            if (lua_isinteger(L, slot)) {
+                lua_Integer v = lua_tointeger(L, slot);
+                if (v >= INT32_MIN && v <= INT32_MAX) {
+                    out.i = v;
+                    return;
+                }
+            }
+            out.i = CheckArg(L, slot, param, ArgSite{name, pos}).AsInt();
+            return;
+        case ValueType::Int64:
+        case ValueType::Enum:
+            if (lua_isinteger(L, slot)) {
+                out.i = lua_tointeger(L, slot);
+                return;
+            }
+            out.i = CheckArg(L, slot, param, ArgSite{name, pos}).AsInt();
+            return;
+        case ValueType::Float:
+        case ValueType::Double:
+            if (lua_type(L, slot) == LUA_TNUMBER) {
+                out.f = lua_tonumber(L, slot);
+                return;
+            }
+            out.f = CheckArg(L, slot, param, ArgSite{name, pos}).AsFloat();
+            return;
+        case ValueType::Value:
+            // The direct call copies the value out before it runs, so the userdata's own copy will do.
+            if (auto* ud = LuaUserdata::At(L, slot);
+                ud && ud->kind == LuaUserdata::Kind::Value && ud->type == param.type && ud->value.Boxed()) {
+                out.any = &ud->value;
+                return;
+            }
+            break;
+        default: break;
+    }
+    boxed.Emplace([&] { return CheckArg(L, slot, param, ArgSite{name, pos}); });
+    out.any = &boxed[boxed.Size() - 1];
+}
+
+// A call through the overload's DirectCall: every parameter has its argument at first + i.
+int CallDirect(lua_State* L, const std::string& name, const Overload& o, void* self, int first) {
+    const auto& params = o.params;
+    std::size_t n = params.size();
+    std::array<ArgSlot, ArgBuffer::kInline> small;
+    std::vector<ArgSlot> large;
+    ArgSlot* slots = small.data();
+    if (n > small.size()) {
+        large.resize(n);
+        slots = large.data();
+    }
+    ArgBuffer boxed(n);  // the arguments that are not numbers or booleans
+    for (std::size_t i = 0; i < n; ++i)
+        ReadSlot(L, first + static_cast<int>(i), params[i], name, static_cast<int>(i) + 1, slots[i], boxed);
+    Any r = [&] {
+        try {
+            return o.direct(self, slots);
+        } catch (...) {
+            RethrowFromMember(name);
+        }
+    }();
+    if (o.result.kind == ValueType::Void) return 0;
+    PushAny(L, r);
+    return 1;
+}
+
+// CheckArg with the plain numbers and booleans read here, without a call per argument.
+inline Any ReadArg(lua_State* L, int slot, const ParamInfo& param, const std::string& name, int pos) {
+    switch (param.kind) {
+        case ValueType::Int32:
+            if (lua_isinteger(L, slot)) {
+                lua_Integer v = lua_tointeger(L, slot);
+                if (v >= INT32_MIN && v <= INT32_MAX) return Any(static_cast<std::int64_t>(v));
+            }
+            break;
+        case ValueType::Int64:
+        case ValueType::Enum:
+            if (lua_isinteger(L, slot)) return Any(static_cast<std::int64_t>(lua_tointeger(L, slot)));
+            break;
+        case ValueType::Float:
+        case ValueType::Double:
+            if (lua_type(L, slot) == LUA_TNUMBER) return Any(static_cast<double>(lua_tonumber(L, slot)));
+            break;
+        case ValueType::Bool:
+            if (lua_isboolean(L, slot)) return Any(lua_toboolean(L, slot) != 0);
+            break;
+        default: break;
+    }
+    return CheckArg(L, slot, param, ArgSite{name, pos});
+}
+
+// Converts the arguments, calls, and pushes the result and the out arguments.
+template <class Call>
+int Invoke(lua_State* L, const std::string& name, const std::vector<ParamInfo>& params, ValueType result,
+           const CallShape& shape, int first, int nargs, Call&& call) {
+    std::size_t fixed = params.size() - (shape.variadic ? 1 : 0);
+    int restFirst = first + shape.inputs;
+    int rest = shape.variadic ? std::max(0, first + nargs - restFirst) : 0;
+    std::size_t count = fixed + static_cast<std::size_t>(rest);
+    ArgBuffer args(count + 1);  // the result goes last
+    bool outs = shape.total > shape.inputs;
+    if (outs || shape.variadic) {
+        for (std::size_t i = 0; i < fixed; ++i) {
+            int slot = SlotFor(params, shape, i, first, nargs);
+            if (slot)
+                args.Emplace([&] { return ReadArg(L, slot, params[i], name, slot - first + 1); });
+            else
+                args.EmplaceNone();
+        }
+    } else {
+        // Parameter i takes slot first + i; optional ones past the last argument get none.
+        std::size_t given = std::min(fixed, static_cast<std::size_t>(nargs));
+        for (std::size_t i = 0; i < given; ++i) {
+            int slot = first + static_cast<int>(i);
+            args.Emplace([&] { return ReadArg(L, slot, params[i], name, static_cast<int>(i) + 1); });
+        }
+        for (std::size_t i = given; i < fixed; ++i) args.EmplaceNone();
+    }
+    for (int slot = restFirst; slot < restFirst + rest; ++slot) args.Emplace([&] { return ToAny(L, slot); });
+    std::span<Any> passed = args.Span();
+    try {
+        args.Emplace([&] { return call(passed); });
+    } catch (...) {
+        RethrowFromMember(name);
+    }
     int pushed = 0;
-    if (result.kind != ValueType::Void) {
-        PushAny(L, r);
+    if (result != ValueType::Void) {
+        PushAny(L, args[count]);
         ++pushed;
     }
-    for (std::size_t i = 0; i < params.size(); ++i) {
+    for (std::size_t i = 0; outs && i < fixed; ++i) {
         if (!params[i].out) continue;
         PushAny(L, args[i]);
         ++pushed;
@@ -138,46 +325,11 @@ int InvokeWith(lua_State* L, const std::string& name, const std::vector<ParamInf
 
 }  // namespace
 
-void CheckArity(const std::string& name, const std::vector<ParamInfo>& params, int nargs) {
-    Shape s = ShapeOf(params);
-    if (Fits(s, nargs)) return;
-    if (nargs < s.required)
-        throw BindingError("too few arguments to '" + name + "' (expected " + std::to_string(s.required) + ", got " +
-                           std::to_string(nargs) + ")");
-    throw BindingError("too many arguments to '" + name + "' (expected " + std::to_string(s.inputs) + ", got " +
-                       std::to_string(nargs) + ")");
-}
-
-std::size_t SelectOverload(lua_State* L, const std::string& name, int first, int nargs,
-                           const std::vector<const std::vector<ParamInfo>*>& signatures) {
-    if (signatures.size() == 1) {
-        CheckArity(name, *signatures[0], nargs);
-        return 0;
-    }
-    std::size_t fitting = 0;
-    std::size_t only = 0;
-    for (std::size_t i = 0; i < signatures.size(); ++i) {
-        if (!Fits(ShapeOf(*signatures[i]), nargs)) continue;
-        ++fitting;
-        only = i;
-    }
-    // A single overload of that arity reports its own argument errors.
-    if (fitting == 1) return only;
-    int best = -1;
-    std::size_t pick = 0;
-    bool anyFits = fitting > 0;
-    for (std::size_t i = 0; i < signatures.size(); ++i) {
-        if (!Fits(ShapeOf(*signatures[i]), nargs)) continue;
-        int score = Score(L, *signatures[i], first, nargs);
-        if (score > best) {
-            best = score;
-            pick = i;
-        }
-    }
-    if (best >= 0) return pick;
-    throw BindingError("no matching overload of '" + name + "' for " +
-                       (anyFits ? ArgTypes(L, first, nargs) : std::to_string(nargs) + " arguments") +
-                       " (overloads take " + Arities(signatures) + ")");
+int CallOverload(lua_State* L, const std::string& name, const Overload& o, const CallShape& shape, void* self,
+                 int first, int nargs) {
+    if (shape.direct && nargs == shape.total) return CallDirect(L, name, o, self, first);
+    return Invoke(L, name, o.params, o.result.kind, shape, first, nargs,
+                  [&](std::span<Any> args) { return o.invoke(self, args); });
 }
 
 int MethodCallImpl(lua_State* L) {
@@ -191,18 +343,26 @@ int MethodCallImpl(lua_State* L) {
     int nargs = lua_gettop(L) - first + 1;
     const auto& overloads = mb->method->overloads;
     std::size_t pick = 0;
-    if (overloads.size() > 1) {
-        std::vector<const std::vector<ParamInfo>*> sigs;
-        sigs.reserve(overloads.size());
-        for (const auto& o : overloads) sigs.push_back(&o.params);
-        pick = SelectOverload(L, mb->qualified, first, nargs, sigs);
+    if (overloads.size() == 1) {
+        const Overload& o = overloads[0];
+        const CallShape& shape = mb->shapes[0];
+        if (!shape.Fits(nargs)) CheckArity(mb->qualified, shape, nargs);
+        if (o.binding) return static_cast<const FastMethodPath*>(o.binding.get())->call(L);
+        return CallOverload(L, mb->qualified, o, shape, self, first, nargs);
     } else {
-        CheckArity(mb->qualified, overloads[0].params, nargs);
+        std::array<Candidate, 8> small;
+        std::vector<Candidate> large;
+        std::span<Candidate> candidates(small.data(), overloads.size());
+        if (overloads.size() > small.size()) {
+            large.resize(overloads.size());
+            candidates = large;
+        }
+        for (std::size_t i = 0; i < overloads.size(); ++i) candidates[i] = {&overloads[i].params, mb->shapes[i]};
+        pick = SelectOverload(L, mb->qualified, first, nargs, candidates);
     }
     const Overload& o = overloads[pick];
     if (o.binding) return static_cast<const FastMethodPath*>(o.binding.get())->call(L);
-    return InvokeWith(L, mb->qualified, o.params, o.result, first, nargs,
-                      [&](std::span<Any> args) { return o.invoke(self, args); });
+    return CallOverload(L, mb->qualified, o, mb->shapes[pick], self, first, nargs);
 }
 
 int ConstructImpl(lua_State* L) {
@@ -211,13 +371,13 @@ int ConstructImpl(lua_State* L) {
     if (ctors.empty()) throw BindingError("'" + type->Name() + "' has no constructor");
     int first = 2;  // slot 1 is the class table
     int nargs = lua_gettop(L) - 1;
-    std::vector<const std::vector<ParamInfo>*> sigs;
-    sigs.reserve(ctors.size());
-    for (const auto& c : ctors) sigs.push_back(&c.params);
-    const ConstructorInfo& c = ctors[SelectOverload(L, type->Name(), first, nargs, sigs)];
-    ParamInfo result{ValueType::Any};
-    return InvokeWith(L, type->Name(), c.params, result, first, nargs,
-                      [&](std::span<Any> args) { return c.create(args); });
+    std::vector<Candidate> candidates;
+    candidates.reserve(ctors.size());
+    for (const auto& c : ctors) candidates.push_back({&c.params, CallShape::Of(c.params)});
+    std::size_t pick = SelectOverload(L, type->Name(), first, nargs, candidates);
+    const ConstructorInfo& c = ctors[pick];
+    return Invoke(L, type->Name(), c.params, ValueType::Any, candidates[pick].shape, first, nargs,
+                  [&](std::span<Any> args) { return c.create(args); });
 }
 
 }  // namespace vornel::lua

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -19,7 +20,8 @@ protected:
     void SetUp() override {
         RegisterAppTypes();
         dir_ = std::filesystem::temp_directory_path() /
-               ("vornel-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vornel-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         Application::Reset();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/core/FileUtil.h"
 #include "platform/engine/Application.h"
 #include "tools/vornel/RunCommand.h"
@@ -16,7 +18,10 @@ protected:
     void SetUp() override {
         const char* src = std::getenv("VORNEL_SOURCE_DIR");
         source_ = src ? src : ".";
-        dir_ = std::filesystem::temp_directory_path() / "vornel-run-test";
+        // One folder per test and process: ctest runs tests in parallel.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vornel-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         cwd_ = std::filesystem::current_path();
         Application::Reset();
