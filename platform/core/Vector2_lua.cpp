@@ -1,14 +1,15 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Format.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/core/VectorOperators.h"
 #include "platform/core/Vector2.h"
 
 namespace vornel {
 
 void ReflectVector2() {
     using V = Vector2;
-    TypeBuilder<V>("Vector2")
-        .Constructor<>()
+    TypeBuilder<V> b("Vector2");
+    b.Constructor<>()
         .Constructor<float, float>()
         .Field("x", &V::x)
         .Field("y", &V::y)
@@ -36,15 +37,8 @@ void ReflectVector2() {
         .Static("Scale", &V::Scale)
         .Static("Min", &V::Min)
         .Static("Max", &V::Max)
-        .Static("__add", +[](const V& a, const V& b) { return a + b; })
-        .Static("__sub", +[](const V& a, const V& b) { return a - b; })
-        .Static("__mul", +[](const V& a, float d) { return a * d; })
-        .Static("__mul", +[](float d, const V& a) { return a * d; })
-        .Static("__mul", +[](const V& a, const V& b) { return a * b; })
-        .Static("__div", +[](const V& a, float d) { return a / d; })
-        .Static("__unm", +[](const V& a) { return -a; })
-        .Static("__eq", +[](const V& a, const V& b) { return a == b; })
-        .Static("__tostring", +[](const V& a) { return FormatValue(Any::Box(a)); });
+        .Static("__mul", +[](const V& a, const V& c) { return a * c; });
+    ReflectVectorOperators(b);
 }
 
 }  // namespace vornel

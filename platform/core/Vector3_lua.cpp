@@ -1,14 +1,15 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Format.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/core/VectorOperators.h"
 #include "platform/core/Vector3.h"
 
 namespace vornel {
 
 void ReflectVector3() {
     using V = Vector3;
-    TypeBuilder<V>("Vector3")
-        .Constructor<>()
+    TypeBuilder<V> b("Vector3");
+    b.Constructor<>()
         .Constructor<float, float>()
         .Constructor<float, float, float>()
         .Field("x", &V::x)
@@ -44,15 +45,8 @@ void ReflectVector3() {
         .Static("ClampMagnitude", &V::ClampMagnitude)
         .Static("Scale", &V::Scale)
         .Static("Min", &V::Min)
-        .Static("Max", &V::Max)
-        .Static("__add", +[](const V& a, const V& b) { return a + b; })
-        .Static("__sub", +[](const V& a, const V& b) { return a - b; })
-        .Static("__mul", +[](const V& a, float d) { return a * d; })
-        .Static("__mul", +[](float d, const V& a) { return a * d; })
-        .Static("__div", +[](const V& a, float d) { return a / d; })
-        .Static("__unm", +[](const V& a) { return -a; })
-        .Static("__eq", +[](const V& a, const V& b) { return a == b; })
-        .Static("__tostring", +[](const V& a) { return FormatValue(Any::Box(a)); });
+        .Static("Max", &V::Max);
+    ReflectVectorOperators(b);
 }
 
 }  // namespace vornel
