@@ -73,6 +73,15 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             if (!value(o.entrance)) return std::nullopt;
         } else if (a == "--platform") {
             if (!value(o.platform)) return std::nullopt;
+        } else if (a == "--config") {
+            if (!value(o.config)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            if (v.find('=') == std::string::npos || v.front() == '=') {
+                error = "--set takes KEY=VALUE, for example --set versionServiceUrl=http://127.0.0.1:8090/vmgmt/api/version";
+                return std::nullopt;
+            }
+            o.settings.push_back(v);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 0) {
@@ -120,11 +129,34 @@ Options:
                        test (ProcedureTest)
   --platform NAME      platform to report, as the engine spells it (Android, WindowsEditor, LinuxPlayer, ...)
   --resolution WxH     screen resolution in pixels (default: the engine's)
+  --config FILE        runtime configuration: a JSON object of string settings (see below)
+  --set KEY=VALUE      override one setting; repeatable; wins over --config, which wins over defaults
   --frames N           stop after N frames (default: run until the application quits)
   --dt SECONDS         step each frame by exactly SECONDS, as fast as possible, for reproducible runs
                        (default: real time at the target frame rate)
   -q, --quiet          hide plain log messages; warnings and errors still print
   -h, --help           show this help
+
+Settings (--config / --set):
+  versionServiceUrl    address of the version-check service (default http://127.0.0.1:8090/vmgmt/api/version)
+  versionServiceKey    key of the version service's answers (16 ASCII characters)
+  netMsgKey            key of the game-server messages (16 ASCII characters)
+  scriptKey            key of the encrypted scripts (16 ASCII characters)
+  loginAnchor          host of the login server's anchor, the latency probe's target (default 127.0.0.1)
+  agreementUrl         address of the user-agreement page
+  appVersion           the application's version text (default 1.0.0)
+  deviceId             the device's unique identifier (default: generated once, kept in the data folder)
+Key values are never printed.
+
+Examples:
+  vornel run                                   the bundled demo in real time, until it quits
+  vornel run --frames 60 --dt 0.016            60 reproducible frames of 16 ms
+  vornel run --content mygame --entrance pc    your own content with plain scripts from mygame/LuaScripts
+  vornel run --data /tmp/vornel-data           keep settings and preferences in a scratch folder
+  vornel run --platform Android --frames 120   play the Android path; SDK calls go to a simulated SDK
+  vornel run --resolution 1280x720 --quiet     another screen size, only warnings and errors
+  vornel run --config dev.json --set appVersion=1.2.3
+                                               settings from a file, one of them overridden
 
 Exit status: 0 when the run ends normally, 1 when a script or component raised an error
 (the error and its traceback are printed), 2 for bad options or content that cannot load.

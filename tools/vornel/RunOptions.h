@@ -19,6 +19,8 @@ struct RunOptions {
     std::int64_t frames = -1;    // frames to run; < 0: until the application quits
     std::optional<float> dt;     // stepped frames of this many seconds; none: real time
     int width = 0, height = 0;   // screen resolution; 0: the engine's default
+    std::string config;          // runtime configuration file (JSON); empty: the defaults
+    std::vector<std::string> settings;  // KEY=VALUE overrides of the configuration, in order
     bool quiet = false;          // hide Log-type messages (warnings and errors still print)
     bool help = false;
 };

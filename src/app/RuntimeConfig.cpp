@@ -1,0 +1,137 @@
+#include "src/app/RuntimeConfig.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <stdexcept>
+
+#include "platform/core/FileUtil.h"
+
+namespace vornel::game {
+
+namespace {
+
+bool IsHttpAddress(const std::string& v) {
+    return (v.rfind("http://", 0) == 0 && v.size() > 7) || (v.rfind("https://", 0) == 0 && v.size() > 8);
+}
+
+bool IsKeyText(const std::string& v) {
+    if (v.size() != 16 && v.size() != 24 && v.size() != 32) return false;
+    for (char c : v)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
+bool IsHostText(const std::string& v) {
+    if (v.empty()) return false;
+    for (char c : v)
+        if (c <= 0x20 || c > 0x7E || c == '/' || c == '?' || c == '#' || c == '@') return false;
+    return true;
+}
+
+// An empty text when the value suits the key, else what is wrong with it.
+std::string Check(const std::string& name, const std::string& value) {
+    if (name == RuntimeConfig::VersionServiceUrl || name == RuntimeConfig::AgreementUrl)
+        return IsHttpAddress(value) ? "" : "must be an http:// or https:// address";
+    if (name == RuntimeConfig::VersionServiceKey || name == RuntimeConfig::NetMsgKey || name == RuntimeConfig::ScriptKey)
+        return IsKeyText(value) ? "" : "must be 16, 24 or 32 printable ASCII characters";
+    if (name == RuntimeConfig::LoginAnchor) return IsHostText(value) ? "" : "must be a host name or address, optionally with :port";
+    if (name == RuntimeConfig::AppVersion) return value.empty() ? "must not be empty" : "";
+    return "";
+}
+
+}  // namespace
+
+const std::vector<RuntimeConfig::Key>& RuntimeConfig::Keys() {
+    static const std::vector<Key> keys{
+        {VersionServiceUrl, "http://127.0.0.1:8090/vmgmt/api/version", false, "address of the version-check service"},
+        {VersionServiceKey, "Tr5uWq8eYn3oKa6j", true, "key of the version-check service's answers"},
+        {NetMsgKey, "Qm7#tLw2Zp9!Xc4v", true, "key of the game-server messages"},
+        {ScriptKey, "Qm7#tLw2Zp9!Xc4v", true, "key of the encrypted scripts"},
+        {LoginAnchor, "127.0.0.1", false, "host of the login server's anchor, the latency probe's target"},
+        {AgreementUrl, "http://127.0.0.1:8090/agreement.html", false, "address of the user-agreement page"},
+        {AppVersion, "1.0.0", false, "the application's version text"},
+        {DeviceId, "", false, "the device's unique identifier (empty: generated once and kept)"},
+    };
+    return keys;
+}
+
+const RuntimeConfig::Key* RuntimeConfig::FindKey(const std::string& name) {
+    for (const Key& k : Keys())
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+RuntimeConfig& RuntimeConfig::Current() {
+    static RuntimeConfig config;
+    return config;
+}
+
+std::string RuntimeConfig::Get(const std::string& name) const {
+    const Key* key = FindKey(name);
+    if (!key) throw std::out_of_range("unknown configuration key '" + name + "'");
+    auto it = values_.find(name);
+    return it == values_.end() ? std::string(key->defaultValue) : it->second;
+}
+
+bool RuntimeConfig::Set(const std::string& name, const std::string& value, std::string& error) {
+    if (!FindKey(name)) {
+        error = "unknown configuration key '" + name + "'";
+        return false;
+    }
+    if (std::string problem = Check(name, value); !problem.empty()) {
+        error = "configuration key '" + name + "' " + problem;
+        return false;
+    }
+    values_[name] = value;
+    return true;
+}
+
+bool RuntimeConfig::SetAssignment(const std::string& assignment, std::string& error) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "expected KEY=VALUE";
+        return false;
+    }
+    return Set(assignment.substr(0, eq), assignment.substr(eq + 1), error);
+}
+
+bool RuntimeConfig::LoadFile(const std::string& path, std::string& error) {
+    auto text = FileUtil::ReadAllText(path);
+    if (!text) {
+        error = "cannot read configuration file " + path;
+        return false;
+    }
+    return LoadText(*text, path, error);
+}
+
+bool RuntimeConfig::LoadText(const std::string& json, const std::string& source, std::string& error) {
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError()) {
+        error = source + ": " + rapidjson::GetParseError_En(doc.GetParseError()) + " (at offset " +
+                std::to_string(doc.GetErrorOffset()) + ")";
+        return false;
+    }
+    if (!doc.IsObject()) {
+        error = source + ": expected a JSON object of settings";
+        return false;
+    }
+    RuntimeConfig staged = *this;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        const std::string name(it->name.GetString(), it->name.GetStringLength());
+        if (!it->value.IsString()) {
+            error = source + ": configuration key '" + name + "' must be a string";
+            return false;
+        }
+        std::string problem;
+        if (!staged.Set(name, std::string(it->value.GetString(), it->value.GetStringLength()), problem)) {
+            error = source + ": " + problem;
+            return false;
+        }
+    }
+    *this = std::move(staged);
+    return true;
+}
+
+}  // namespace vornel::game
