@@ -110,7 +110,8 @@ private:
 };
 
 // Describes a kind for scripts: base SharedVariable, constructors () and (value), and the property "Value"
-// (lists read as a live view of the variable's list). Returns the builder for more members.
+// (lists read as a live view of the variable's list; a variable without a value reads as nil, and reading
+// never changes it). Returns the builder for more members.
 template <class Derived>
 TypeBuilder<Derived> ReflectSharedValue() {
     using T = typename Derived::ValueType;
@@ -122,7 +123,10 @@ TypeBuilder<Derived> ReflectSharedValue() {
     p.get = [](void* self) -> Any {
         Derived* d = TypeBuilder<Derived>::Self(self);
         if constexpr (requires(std::shared_ptr<Object> o, T* f) { AnyConvert<T>::View(o, f); }) {
-            return AnyConvert<T>::View(d->shared_from_this(), &d->MutableValue());
+            // The view changes the list in place; taking it through MutableValue would give the variable
+            // a value just by reading it.
+            if (!d->HasValue()) return Any();
+            return AnyConvert<T>::View(d->shared_from_this(), const_cast<T*>(&d->Value()));
         } else {
             return AnyConvert<T>::To(d->Value());
         }

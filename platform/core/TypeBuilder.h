@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
@@ -65,6 +66,18 @@ struct AnyConvert<std::string> {
     static Any To(const std::string& v) { return Any(v); }
     // None reads as the empty string, as a null text slot would.
     static std::string From(const Any& v) { return v.IsNone() ? std::string() : v.AsString(); }
+};
+
+// A text slot that can hold no value, distinct from the empty string: none (nil) reads as no value.
+template <>
+struct AnyConvert<std::optional<std::string>> {
+    static constexpr ValueType kind = ValueType::String;
+    static const TypeInfo* Type() { return nullptr; }
+    static Any To(const std::optional<std::string>& v) { return v ? Any(*v) : Any(); }
+    static std::optional<std::string> From(const Any& v) {
+        if (v.IsNone()) return std::nullopt;
+        return v.AsString();
+    }
 };
 
 template <>

@@ -50,11 +50,11 @@ RegistryEntry<::vornel::game::SafeArea> ClientApp::SafeArea{"SafeArea"};
 std::int32_t ClientApp::scaleWidth = 0;
 std::int32_t ClientApp::scaleHeight = 0;
 std::shared_ptr<ObjectTemplate> ClientApp::LoadingModel;
-std::string ClientApp::runPlatform;
+std::optional<std::string> ClientApp::runPlatform;
 std::shared_ptr<Object> ClientApp::resourceVersionInfo;
 std::string ClientApp::CheckVersionUrl;
-std::string ClientApp::Version;
-std::string ClientApp::systemLanguage;
+std::optional<std::string> ClientApp::Version;
+std::optional<std::string> ClientApp::systemLanguage;
 std::string ClientApp::baseLanguage = "ChineseSimplified";
 std::string ClientApp::GenericVersion = "7b9dacd0";
 
@@ -111,11 +111,11 @@ void ClientApp::ResetStatics() {
     scaleWidth = 0;
     scaleHeight = 0;
     LoadingModel.reset();
-    runPlatform.clear();
+    runPlatform.reset();
     resourceVersionInfo.reset();
     CheckVersionUrl.clear();
-    Version.clear();
-    systemLanguage.clear();
+    Version.reset();
+    systemLanguage.reset();
     baseLanguage = "ChineseSimplified";
     GenericVersion = "7b9dacd0";
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,11 +99,12 @@ public:
     static std::int32_t scaleWidth;
     static std::int32_t scaleHeight;
     static std::shared_ptr<ObjectTemplate> LoadingModel;
-    static std::string runPlatform;
+    // The optional texts have no value (nil in Lua) until something sets them.
+    static std::optional<std::string> runPlatform;
     static std::shared_ptr<Object> resourceVersionInfo;
     static std::string CheckVersionUrl;
-    static std::string Version;
-    static std::string systemLanguage;
+    static std::optional<std::string> Version;
+    static std::optional<std::string> systemLanguage;
     static std::string baseLanguage;
     static std::string GenericVersion;
 

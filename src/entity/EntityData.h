@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/core/Any.h"
 #include "platform/core/Object.h"
@@ -12,6 +13,11 @@ namespace vornel::game {
 class EntityData : public Object {
 public:
     EntityData() = default;
+    // The group comes before the script; an empty module shows the entity without a script.
+    EntityData(std::string assetName, std::string group, std::string module, Any userData)
+        : AssetName(std::move(assetName)), fn(std::move(module)), UserData(std::move(userData)),
+          GroupName(std::move(group)) {}
+    // Every field in declaration order, the id included (the demo's scripts build their target with it).
     EntityData(std::string assetName, std::string module, std::int32_t entityId, Any userData, std::string group)
         : AssetName(std::move(assetName)), fn(std::move(module)), id(entityId), UserData(std::move(userData)),
           GroupName(std::move(group)) {}

@@ -8,6 +8,7 @@ const TypeInfo* EntityData::Type() const { return TypeRegistry::Instance().Find<
 void ReflectEntityData() {
     TypeBuilder<EntityData>("EntityData")
         .Constructor<>()
+        .Constructor<std::string, std::string, std::string, Any>()
         .Constructor<std::string, std::string, std::int32_t, Any, std::string>()
         .Field("AssetName", &EntityData::AssetName)
         .Field("fn", &EntityData::fn)

@@ -29,10 +29,11 @@ std::shared_ptr<Lang> Lang::GetInstance() {
 }
 
 void Lang::Load() {
-    auto asset = LoadTable(ClientApp::systemLanguage);
+    const std::string language = ClientApp::systemLanguage.value_or("");
+    auto asset = LoadTable(language);
     if (!asset) asset = LoadTable(ClientApp::baseLanguage);
     if (!asset) {
-        fw::FrameworkLog::Error("No localized text table for \"" + ClientApp::systemLanguage + "\" or \"" +
+        fw::FrameworkLog::Error("No localized text table for \"" + language + "\" or \"" +
                                 ClientApp::baseLanguage + "\".");
         return;
     }

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/FileUtil.h"
@@ -149,6 +151,23 @@ TEST_F(ClientAppTest, StartFillsRegistryAndProcessValues) {
     SceneObject::DestroyImmediate(timer);
     EXPECT_FALSE(ClientApp::Timer);
     EXPECT_EQ(ClientApp::Event.Lock(), events);
+}
+
+TEST_F(ClientAppTest, ResetGivesTheProcessStartValuesAndTextsWithoutOneHaveNone) {
+    const std::vector<std::optional<std::string>*> unset{&ClientApp::runPlatform, &ClientApp::Version,
+                                                         &ClientApp::systemLanguage};
+    for (auto* text : unset) {
+        EXPECT_FALSE(text->has_value());
+        *text = "";  // the empty string is a value
+    }
+    ClientApp::CheckVersionUrl = "http://check";
+    ClientApp::baseLanguage = "English";
+    ClientApp::GenericVersion = "1";
+    ClientApp::ResetStatics();
+    for (auto* text : unset) EXPECT_EQ(*text, std::nullopt);
+    EXPECT_EQ(ClientApp::CheckVersionUrl, "");
+    EXPECT_EQ(ClientApp::baseLanguage, "ChineseSimplified");
+    EXPECT_EQ(ClientApp::GenericVersion, "7b9dacd0");
 }
 
 TEST_F(ClientAppTest, LoadingModelComesFromBuiltinResources) {

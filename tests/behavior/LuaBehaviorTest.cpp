@@ -52,6 +52,33 @@ TEST_F(LuaBehaviorTest, VariablesFromScripts) {
     EXPECT_EQ(tree_->ExecutionStatus(), TaskStatus::Success);
 }
 
+TEST_F(LuaBehaviorTest, ListVariablesHoldNoneUntilAListIsWrittenAndReadingChangesNothing) {
+    for (const char* kind : {"SharedIntList", "SharedStringList", "SharedSceneObjectList"}) {
+        SCOPED_TRACE(kind);
+        auto r = Run(std::string("local Kind = ") + kind + R"(
+            local v = Kind()
+            local before = v.Value
+            local stillNone = not v:HasValue() and v:GetValue() == nil
+            v.Value = {}
+            local count, has = v.Value.Count, v:HasValue()
+            v.Value = nil
+            return before == nil, stillNone, count, has, v.Value == nil and not v:HasValue(), Kind({}):HasValue()
+        )");
+        EXPECT_EQ(r, (std::vector<Any>{Any(true), Any(true), Any(0), Any(true), Any(true), Any(true)}));
+    }
+    // Declared without a value, a list stays none however often it is read; an empty initial list is a value.
+    auto tree = Tree(R"({"variables": [{"name": "unset", "kind": "SharedIntList"},
+                                       {"name": "empty", "kind": "SharedStringList", "value": []}]})",
+                     "lists", false);
+    lua_->SetGlobal("lists", Any(tree));
+    auto r = Run(R"(
+        local unset, empty = lists:GetVariable("unset"), lists:GetVariable("empty")
+        return unset.Value == nil, unset.Value == nil, empty.Value.Count, empty:HasValue()
+    )");
+    EXPECT_EQ(r, (std::vector<Any>{Any(true), Any(true), Any(0), Any(true)}));
+    EXPECT_FALSE(tree->GetVariable("unset")->HasValue());
+}
+
 TEST_F(LuaBehaviorTest, EventsWithLuaHandlers) {
     auto r = Run(R"(
         local got = {}

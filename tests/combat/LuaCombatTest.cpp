@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -270,12 +271,29 @@ TEST_F(LuaCombatTest, EveryGameKindConvertsFromItsValue) {
         }
         for _, c in ipairs(lists) do
             local kind, value = c[1], c[2]
-            local v = kind({ value, value })
-            out[#out + 1] = tostring(kind().Value.Count == 0 and v.Value.Count == 2 and rawequal(v.Value[1], value))
+            local v, none = kind({ value, value }), kind()
+            local read = none.Value
+            local stillNone = read == nil and not none:HasValue()  -- reading gave it no value
+            none.Value = { value }
+            out[#out + 1] = tostring(stillNone and none:HasValue() and none.Value.Count == 1 and v.Value.Count == 2 and
+                rawequal(v.Value[1], value))
         end
         return table.concat(out, ",")
     )");
     EXPECT_EQ(r[0], Any("true,true,true,true,true,true,true,true,true"));
+}
+
+TEST_F(LuaCombatTest, EntityDataTakesTheGroupBeforeTheScript) {
+    auto r = Run(R"(
+        local payload = {}
+        local show, blank = EntityData("Monster01", "Monster", "monster.logic", payload), EntityData()
+        local full = EntityData("Pet01", "pet.logic", 12, nil, "Pet")
+        return show.AssetName, show.GroupName, show.fn, rawequal(show.UserData, payload), show.id,
+            blank.AssetName, blank.GroupName, blank.fn, blank.UserData == nil, blank.id,
+            full.fn .. "/" .. full.id .. "/" .. full.GroupName
+    )");
+    EXPECT_EQ(r, (std::vector<Any>{Any("Monster01"), Any("Monster"), Any("monster.logic"), Any(true), Any(-1), Any(""),
+                                   Any(""), Any(""), Any(true), Any(-1), Any("pet.logic/12/Pet")}));
 }
 
 TEST_F(LuaCombatTest, TheSkillResultListSetterCarriesEveryRecord) {

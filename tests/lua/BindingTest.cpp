@@ -133,6 +133,25 @@ TEST_F(Bindings, ClientAppEntriesAreTheRegisteredComponentsAndMissingOnesAreNil)
     EXPECT_EQ(ClientApp::Version, "1_2_3");
 }
 
+TEST_F(Bindings, ClientAppTextsWithoutAValueAreNilUntilSetAndCanBeClearedAgain) {
+    for (const char* name : {"runPlatform", "Version", "systemLanguage"}) {
+        SCOPED_TRACE(name);
+        const std::string field = std::string("ClientApp.") + name;
+        auto r = Run("local before = " + field + "; " + field + " = ''; local empty = " + field + "; " + field +
+                     " = nil; return before == nil, empty, " + field + " == nil");
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_TRUE(r[0].AsBool());
+        EXPECT_EQ(r[1], Any(""));
+        EXPECT_TRUE(r[2].AsBool());
+    }
+    Run("ClientApp.Version = '1_2_3'");
+    EXPECT_EQ(ClientApp::Version, "1_2_3");
+    Run("ClientApp.Version = nil");
+    EXPECT_EQ(ClientApp::Version, std::nullopt);
+    // A slot whose start value is the empty string reads as one.
+    EXPECT_EQ(Run("return ClientApp.CheckVersionUrl")[0], Any(""));
+}
+
 TEST_F(Bindings, NestedEnumsAndMathTypesAreVisible) {
     auto r = Run(R"(
         local q = ClientApp.QualitySetting

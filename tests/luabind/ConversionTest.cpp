@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -47,9 +50,12 @@ public:
         return out;
     }
     void Destroy() { MarkDestroyed(); }
+    std::optional<std::string> Pass(const std::optional<std::string>& s) const { return s; }
 
     Any slot;
     std::string label;
+    std::optional<std::string> note;
+    static inline std::optional<std::string> motto;
     std::vector<int> numbers{1, 2, 3};
     lua::Array<std::string> names{"a", "b"};
     std::map<std::string, int> scores{{"x", 1}};
@@ -75,8 +81,11 @@ void ReflectTypes() {
         .Method("Tally", &Crate::Tally)
         .Method("Join", &Crate::Join)
         .Method("Destroy", &Crate::Destroy)
+        .Method("Pass", &Crate::Pass)
         .Field("slot", &Crate::slot)
         .Field("label", &Crate::label)
+        .Field("note", &Crate::note)
+        .StaticField("motto", &Crate::motto)
         .Field("numbers", &Crate::numbers)
         .Field("names", &Crate::names)
         .Field("scores", &Crate::scores)
@@ -111,6 +120,27 @@ TEST_F(Conversion, NilIsNoneBothWays) {
     EXPECT_TRUE(r[1].AsBool());
     EXPECT_EQ(r[2].AsString(), "");
     EXPECT_THAT(ErrorOf("crate:Flip(nil)"), HasSubstr("bad argument #1 to 'Crate.Flip' (boolean expected, got nil)"));
+}
+
+TEST_F(Conversion, OptionalTextsKeepNilApartFromTheEmptyString) {
+    auto r = Run(R"(
+        local before, staticBefore = crate.note, Crate.motto
+        crate.note = ""
+        Crate.motto = 5
+        return before == nil, staticBefore == nil, crate.note, Crate.motto, crate:Pass(nil) == nil, crate:Pass("")
+    )");
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_TRUE(r[0].AsBool());
+    EXPECT_TRUE(r[1].AsBool());
+    EXPECT_EQ(r[2], Any(""));
+    EXPECT_EQ(r[3], Any("5"));  // a number is taken as its text, as for any text slot
+    EXPECT_TRUE(r[4].AsBool());
+    EXPECT_EQ(r[5], Any(""));
+    EXPECT_EQ(crate->note, "");
+    Run("crate.note = nil Crate.motto = nil");
+    EXPECT_EQ(crate->note, std::nullopt);
+    EXPECT_EQ(Crate::motto, std::nullopt);
+    EXPECT_THAT(ErrorOf("crate.note = {}"), HasSubstr("bad value for 'Crate.note' (string expected, got table)"));
 }
 
 TEST_F(Conversion, AnySlotsKeepLuaValuesAsTheyAre) {
