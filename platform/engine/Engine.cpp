@@ -1,8 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 
+#include "platform/core/Type.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentError.h"
@@ -28,6 +30,38 @@ Engine* current = nullptr;
 // Destroys that keep queueing more destroys are cut off after this many rounds in one frame.
 constexpr int kMaxDestroyRounds = 64;
 
+struct NativeMessage {
+    std::string objectName;
+    std::string method;
+    std::string argument;
+};
+
+struct NativeMessageQueue {
+    std::mutex mutex;
+    std::vector<NativeMessage> messages;
+
+    void Clear() {
+        std::lock_guard lock(mutex);
+        messages.clear();
+    }
+};
+
+NativeMessageQueue& NativeMessages() {
+    static NativeMessageQueue queue;
+    return queue;
+}
+
+// The overload of a method of the component's class that takes one string (or any object), or null.
+const Overload* FindStringMethod(const Component& component, const std::string& method) {
+    const TypeInfo* type = component.Type();
+    const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
+    if (!info || info->isStatic) return nullptr;
+    for (const auto& o : info->overloads)
+        if (o.params.size() == 1 && (o.params[0].kind == ValueType::String || o.params[0].kind == ValueType::Any))
+            return &o;
+    return nullptr;
+}
+
 void CollectActive(SceneObject& o, std::vector<std::shared_ptr<Component>>& out) {
     if (!o.ActiveInHierarchy()) return;
     for (const auto& c : o.Components())
@@ -49,6 +83,7 @@ Engine::Engine()
       mainThread_(std::this_thread::get_id()) {
     if (current) throw std::logic_error("an engine exists already");
     current = this;
+    NativeMessages().Clear();
     RegisterEngineTypes();
     EngineLog::SetMainThread();
     Application::ClearQuitRequest();
@@ -58,6 +93,7 @@ Engine::Engine()
 Engine::~Engine() {
     Shutdown();
     current = nullptr;
+    NativeMessages().Clear();
 }
 
 Engine* Engine::Current() { return current; }
@@ -91,6 +127,7 @@ void Engine::Step(float dt) {
     clock_.BeginFrame(dt);
     routines_->BeginFrame(clock_.frameCount);
     input_->BeginFrame();
+    DeliverNativeMessages();
     scenes_->RunQueuedLoads();
     RunFixedSteps();
     StartAndUpdate();
@@ -169,6 +206,47 @@ void Engine::ProcessDeferredDestroys() {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (const auto& target : batch) SceneObject::DestroyImmediate(target);
+    }
+}
+
+void Engine::SendNativeMessage(const std::string& objectName, const std::string& method,
+                               const std::string& argument) {
+    auto& queue = NativeMessages();
+    std::lock_guard lock(queue.mutex);
+    queue.messages.push_back({objectName, method, argument});
+}
+
+void Engine::DeliverNativeMessages() {
+    std::vector<NativeMessage> batch;
+    {
+        auto& queue = NativeMessages();
+        std::lock_guard lock(queue.mutex);
+        batch.swap(queue.messages);
+    }
+    for (const auto& m : batch) {
+        auto target = SceneObject::Find(m.objectName);
+        if (!target) {
+            EngineLog::LogWarning("native message " + m.method + ": no object named \"" + m.objectName + "\"");
+            continue;
+        }
+        std::shared_ptr<Component> receiver;
+        const Overload* overload = nullptr;
+        for (const auto& c : std::vector(target->Components())) {
+            if (IsNull(c)) continue;
+            if ((overload = FindStringMethod(*c, m.method))) {
+                receiver = c;
+                break;
+            }
+        }
+        if (!receiver) {
+            EngineLog::LogWarning("native message: no component of \"" + m.objectName + "\" has a method " +
+                                  m.method + "(string)");
+            continue;
+        }
+        CallHook(*receiver, [&](Component& c) {
+            Any args[] = {Any(m.argument)};
+            overload->invoke(static_cast<Object*>(&c), args);
+        });
     }
 }
 

@@ -26,9 +26,10 @@ struct ScreenState;
 // One engine run: owns the clock, input, screen, device facts, graphics settings, player preferences, the
 // scenes and the routines, and runs the frames. At most one engine exists at a time (Current()).
 //
-// A frame: input applied; fixed steps (FixedUpdate, then routines waiting for a fixed step) as scaled time
-// accumulates; Start of components not started yet, then Update; routines waiting for seconds or the next
-// frame; LateUpdate; the immediate GUI pass; routines waiting for the end of the frame; deferred destroys.
+// A frame: input applied; queued native messages delivered (SendNativeMessage); fixed steps (FixedUpdate,
+// then routines waiting for a fixed step) as scaled time accumulates; Start of components not started yet,
+// then Update; routines waiting for seconds or the next frame; LateUpdate; the immediate GUI pass; routines
+// waiting for the end of the frame; deferred destroys.
 class Engine {
 public:
     Engine();
@@ -73,6 +74,15 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
     ImmediateGui& Gui() { return *gui_; }
 
+    // Native-to-script message: calls the reflected method `method` with the one string `argument` on the first
+    // component that has it (a method with one string or any-object parameter) of the object named
+    // `objectName` (found as SceneObject::Find finds it, kept-across-scenes objects included). Safe from any
+    // thread: the message is queued and delivered on the main thread at the start of the next frame, in
+    // sending order. An unknown object or method is a warning in the engine log; an exception from the method
+    // is logged as an exception. Messages still queued when an engine is made or destroyed are dropped.
+    static void SendNativeMessage(const std::string& objectName, const std::string& method,
+                                  const std::string& argument);
+
     // Queues a scene object or component for destruction at the end of the frame.
     void DeferDestroy(const std::shared_ptr<Object>& target);
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -83,6 +93,7 @@ private:
     void RunFixedSteps();
     void StartAndUpdate();
     void ProcessDeferredDestroys();
+    void DeliverNativeMessages();
     void Broadcast(const std::function<void(Component&)>& call);
 
     TimeState clock_;

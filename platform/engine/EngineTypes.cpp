@@ -17,12 +17,14 @@ void ReflectInput();
 void ReflectJavaBridge();
 void ReflectLayerMask();
 void ReflectObjectTemplate();
+void ReflectPing();
 void ReflectPlayerPreferences();
 void ReflectRoutine();
 void ReflectScene();
 void ReflectSceneManager();
 void ReflectSceneObject();
 void ReflectScreen();
+void ReflectShaderVariantCollection();
 void ReflectTextAsset();
 void ReflectTime();
 void ReflectTransform();
@@ -50,9 +52,11 @@ void RegisterEngineTypes() {
         ReflectSceneManager();
         ReflectObjectTemplate();
         ReflectTextAsset();
+        ReflectShaderVariantCollection();
         ReflectBuiltinResources();
         ReflectImmediateGui();
         ReflectJavaBridge();
+        ReflectPing();
     });
 }
 

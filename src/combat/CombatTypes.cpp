@@ -1,6 +1,9 @@
 #include "src/combat/CombatTypes.h"
 
 #include "platform/behavior/BehaviorTypes.h"
+#include "platform/behavior/TreeAsset.h"
+#include "platform/framework/resource/AssetLoaderRegistry.h"
+#include "platform/framework/resource/ResourceTypes.h"
 #include "src/entity/EntityTypes.h"
 
 namespace vornel::game {
@@ -35,6 +38,11 @@ void RegisterCombatTypes() {
     if (registered) return;
     registered = true;
     bt::RegisterBehaviorTypes();
+    fw::RegisterResourceTypes();
+    // Behaviour-tree assets load through the resource manager by their extension.
+    fw::AssetLoaderRegistry::Register(bt::TreeAsset::kExtension, [](const std::string& assetName, Bytes bytes) {
+        return std::static_pointer_cast<Object>(bt::TreeAsset::Parse(std::string(bytes.begin(), bytes.end()), assetName));
+    });
     RegisterEntityTypes();
     ReflectEffectData();
     ReflectResultType();

@@ -17,10 +17,6 @@ public:
     EntityData(std::string assetName, std::string group, std::string module, Any userData)
         : AssetName(std::move(assetName)), fn(std::move(module)), UserData(std::move(userData)),
           GroupName(std::move(group)) {}
-    // Every field in declaration order, the id included (the demo's scripts build their target with it).
-    EntityData(std::string assetName, std::string module, std::int32_t entityId, Any userData, std::string group)
-        : AssetName(std::move(assetName)), fn(std::move(module)), id(entityId), UserData(std::move(userData)),
-          GroupName(std::move(group)) {}
     const TypeInfo* Type() const override;
 
     std::string AssetName;

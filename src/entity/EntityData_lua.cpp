@@ -9,7 +9,6 @@ void ReflectEntityData() {
     TypeBuilder<EntityData>("EntityData")
         .Constructor<>()
         .Constructor<std::string, std::string, std::string, Any>()
-        .Constructor<std::string, std::string, std::int32_t, Any, std::string>()
         .Field("AssetName", &EntityData::AssetName)
         .Field("fn", &EntityData::fn)
         .Field("id", &EntityData::id)

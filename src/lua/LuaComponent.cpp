@@ -8,6 +8,7 @@
 #include "platform/framework/FrameworkLog.h"
 #include "platform/framework/LocalizationComponent.h"
 #include "platform/framework/ReferencePool.h"
+#include "platform/framework/resource/ResourceComponent.h"
 #include "platform/luabind/JsonModule.h"
 #include "platform/luabind/LuaValue.h"
 #include "src/app/ClientApp.h"
@@ -64,9 +65,10 @@ void LuaComponent::Start() {
 
     auto base = fw::ComponentRegistry::Get<fw::BaseComponent>();
     auto events = fw::ComponentRegistry::Get<fw::EventComponent>();
-    if (!base || !events) return;
+    auto resource = fw::ComponentRegistry::Get<fw::ResourceComponent>();
+    if (!base || !events || !resource) return;
     m_EventComponent = events;
-    m_ResourceComponent = fw::ComponentRegistry::Get("ResourceComponent");
+    m_ResourceComponent = resource;
 
     std::weak_ptr<LuaComponent> self = SharedAs<LuaComponent>();
     luaEventSubscription_ = events->Subscribe(

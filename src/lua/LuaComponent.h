@@ -16,6 +16,10 @@
 #include "platform/luabind/Handler.h"
 #include "platform/luabind/LuaState.h"
 
+namespace vornel::fw {
+class ResourceComponent;
+}
+
 namespace vornel::game {
 
 // The host of the process's one Lua machine: the script store and the custom loader, the main script, Lua
@@ -91,8 +95,7 @@ private:
 
     std::unique_ptr<lua::LuaState> lua;
     Ref<fw::EventComponent> m_EventComponent;
-    // No resource manager exists yet: it is captured by type name when one is registered.
-    Ref<fw::FrameworkComponent> m_ResourceComponent;
+    Ref<fw::ResourceComponent> m_ResourceComponent;
     std::unordered_map<std::string, Bytes> m_Scripts;
     std::unordered_map<std::string, lua::LuaTable> classDic;
     LogHandler luaOnLogMessageReceived;

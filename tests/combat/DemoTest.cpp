@@ -13,8 +13,11 @@
 namespace vornel::game::test {
 namespace {
 
-// The bundled demo, run stepped on the desktop entrance: its attack tree reports back and is returned.
-TEST(Demo, TheAttackTreeReportsBackAndIsReturned) {
+// The bundled demo, run stepped through the preload (its own entrance) and through the desktop entrance, which
+// reads the plain scripts from the working folder: its attack tree reports back and is returned.
+class Demo : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Demo, TheAttackTreeReportsBackAndIsReturned) {
     RegisterCombatTypes();
     const char* src = std::getenv("VORNEL_SOURCE_DIR");
     const auto cwd = std::filesystem::current_path();
@@ -24,7 +27,8 @@ TEST(Demo, TheAttackTreeReportsBackAndIsReturned) {
     tools::RunOptions o;
     o.content = std::string(src ? src : ".") + "/samples/demo";
     o.data = data.string();
-    o.entrance = "pc";
+    o.entrance = GetParam();
+    if (o.entrance == "pc") o.workdir = o.content + "/Assets/Game/BuildResources";
     o.frames = 120;
     o.dt = 1.0f / 60;
     o.quiet = true;
@@ -47,6 +51,8 @@ TEST(Demo, TheAttackTreeReportsBackAndIsReturned) {
     EXPECT_TRUE(logged("demo attack: tree event AttackDone with hp 7"));
     EXPECT_TRUE(logged("demo attack: holder returned true, hp back to 0"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Entrances, Demo, ::testing::Values("", "pc"));
 
 }  // namespace
 }  // namespace vornel::game::test

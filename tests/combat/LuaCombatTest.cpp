@@ -213,7 +213,8 @@ TEST_F(LuaCombatTest, RecordsAreBuiltAndReadFromLua) {
     auto r = Run(R"(
         local out = {}
         local function put(v) out[#out + 1] = tostring(v) end
-        local show = EntityData("Monster01", "monster.logic", 12, nil, "Monster")
+        local show = EntityData("Monster01", "Monster", "monster.logic", nil)
+        show.id = 12
         local damage = DamageSkillResult()
         damage.pid, damage.resultType, damage.HP, damage.Type, damage.anger = 12, ResultType.Damage, 30, 2, 5
         damage.targetEffect = show
@@ -287,7 +288,8 @@ TEST_F(LuaCombatTest, EntityDataTakesTheGroupBeforeTheScript) {
     auto r = Run(R"(
         local payload = {}
         local show, blank = EntityData("Monster01", "Monster", "monster.logic", payload), EntityData()
-        local full = EntityData("Pet01", "pet.logic", 12, nil, "Pet")
+        local full = EntityData("Pet01", "Pet", "pet.logic", nil)
+        full.id = 12
         return show.AssetName, show.GroupName, show.fn, rawequal(show.UserData, payload), show.id,
             blank.AssetName, blank.GroupName, blank.fn, blank.UserData == nil, blank.id,
             full.fn .. "/" .. full.id .. "/" .. full.GroupName

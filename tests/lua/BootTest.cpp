@@ -149,7 +149,8 @@ protected:
     void AddComponents() override {
         Prepare();
         cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(demo_);
+        // The desktop entrance reads the plain scripts below the working folder.
+        std::filesystem::current_path(demo_ + "/Assets/Game/BuildResources");
         LuaHostFixture::AddComponents();
         procedures = root->AddComponent<fw::ProcedureComponent>();
         procedures->SetAvailableProcedureTypeNames("ProcedurePCLua ProcedureLua");

@@ -18,6 +18,7 @@
 #include "platform/framework/LocalizationComponent.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/framework/ReferencePool.h"
+#include "platform/framework/resource/ResourceComponent.h"
 #include "platform/luabind/LuaError.h"
 #include "src/app/BattleSimulateComponet.h"
 #include "src/app/ClientApp.h"
@@ -84,6 +85,7 @@ protected:
     virtual void AddComponents() {
         root->AddComponent<fw::BaseComponent>();
         root->AddComponent<fw::EventComponent>();
+        resource = root->AddComponent<fw::ResourceComponent>();
         root->AddComponent<fw::LocalizationComponent>();
         root->AddComponent<TimerComponent>();
         root->AddComponent<QualitySettingComponent>();
@@ -134,6 +136,7 @@ protected:
     std::unique_ptr<Engine> engine;
     std::shared_ptr<SceneObject> root;
     std::shared_ptr<LuaComponent> host;
+    std::shared_ptr<fw::ResourceComponent> resource;
     std::vector<LogEntry> logs;
 
 private:

@@ -367,17 +367,24 @@ TEST_F(WithoutMachine, CreationFailureIsLoggedAndEveryLuaStepIsSkipped) {
     EXPECT_EQ(ClientApp::Lua.Lock(), host);
 }
 
-class WithoutEventPool : public LuaHostFixture {
+// The start step needs the base component, the event pool and the resource manager; either of the last two
+// missing stops it before it subscribes.
+class WithoutAService : public LuaHostFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void AddComponents() override {
         root->AddComponent<fw::BaseComponent>();
+        if (GetParam()) root->AddComponent<fw::EventComponent>();
+        else root->AddComponent<fw::ResourceComponent>();
         host = root->AddComponent<LuaComponent>();
     }
 };
 
-TEST_F(WithoutEventPool, TheStartStopsBeforeSubscribingButTheMachineWorks) {
+INSTANTIATE_TEST_SUITE_P(EventPoolOrResourceManager, WithoutAService, ::testing::Values(false, true));
+
+TEST_P(WithoutAService, TheStartStopsBeforeSubscribingButTheMachineWorks) {
     EXPECT_EQ(Run("return require('rapidjson').encode({})")[0].AsString(), "{}");
-    root->AddComponent<fw::EventComponent>();
+    if (GetParam()) root->AddComponent<fw::ResourceComponent>();
+    else root->AddComponent<fw::EventComponent>();
     ClientApp::FillRegistry();
     Run("got = false ClientApp.Lua:Subscribe(1, function() got = true end) ClientApp.Lua:Fire(1, nil)");
     Step(2);

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "platform/core/FileUtil.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/EngineLog.h"
+#include "src/app/RuntimeConfig.h"
+#include "src/hotupdate/version/CryptUtility.h"
 #include "tools/vornel/RunCommand.h"
 
 namespace vornel::tools {
@@ -27,6 +31,8 @@ protected:
         Application::Reset();
     }
     void TearDown() override {
+        game::RuntimeConfig::Current().Reset();
+        game::CryptUtility::ResetKeys();
         std::filesystem::current_path(cwd_);
         std::filesystem::remove_all(dir_);
         Application::Reset();
@@ -63,6 +69,53 @@ TEST_F(RunCommandTest, AnErrorInAComponentStopsTheRunWithStatusOne) {
     RunOptions o = Stepped(10);
     o.content = (dir_ / "content").string();
     EXPECT_EQ(RunCommand(o), 1);
+}
+
+TEST_F(RunCommandTest, ConfigurationFileAndSettingsApplyInOrder) {
+    ASSERT_TRUE(FileUtil::WriteAllText((dir_ / "dev.json").string(),
+                                       R"({"appVersion": "2.0.0", "scriptKey": "0123456789abcdef"})"));
+    RunOptions o = Stepped(2);
+    o.config = (dir_ / "dev.json").string();
+    o.settings = {"appVersion=2.1.0"};
+    ASSERT_EQ(RunCommand(o), 0);
+    EXPECT_EQ(Application::Version(), "2.1.0");
+    EXPECT_EQ(game::CryptUtility::ABPassWord, "0123456789abcdef");
+    EXPECT_EQ(game::RuntimeConfig::Current().Get("appVersion"), "2.1.0");
+}
+
+TEST_F(RunCommandTest, BadConfigurationIsABadOptionAndNeverShowsAKey) {
+    testing::internal::CaptureStderr();
+    RunOptions o = Stepped(1);
+    o.settings = {"netMsgKey=tooShortSecret"};
+    EXPECT_EQ(RunCommand(o), 2);
+    o.settings = {"noSuchKey=1"};
+    EXPECT_EQ(RunCommand(o), 2);
+    o.settings = {};
+    o.config = (dir_ / "missing.json").string();
+    EXPECT_EQ(RunCommand(o), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("netMsgKey"), std::string::npos) << err;
+    EXPECT_NE(err.find("noSuchKey"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing.json"), std::string::npos) << err;
+    EXPECT_EQ(err.find("tooShortSecret"), std::string::npos) << err;
+}
+
+// On Android the funnel runs through the simulated SDK, which logs every call it receives.
+TEST_F(RunCommandTest, TheFunnelReachesTheSimulatedSdkOnAndroid) {
+    std::vector<std::string> lines;
+    auto watch = EngineLog::Subscribe(
+        [&lines](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+    RunOptions o = Stepped(30);
+    o.platform = "Android";
+    EXPECT_EQ(RunCommand(o), 0);
+    EngineLog::Unsubscribe(watch);
+    auto logged = [&lines](const std::string& text) {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("GAME_CLIENT_UPDATE_BEGIN_PROLOAD"));
+    EXPECT_TRUE(logged("314001::GAME_CLIENT_UPDATE_END_PROLOAD"));
 }
 
 }  // namespace

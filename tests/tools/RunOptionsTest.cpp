@@ -32,10 +32,20 @@ TEST(RunOptions, ParsesEveryOption) {
     EXPECT_EQ(EntranceTypeName("ProcedureLua"), "ProcedureLua");
 }
 
+TEST(RunOptions, ConfigurationOptionsKeepTheirOrder) {
+    std::string error;
+    auto o = ParseRunOptions({"--config", "dev.json", "--set", "appVersion=1.2", "--set", "appVersion=1.3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->config, "dev.json");
+    EXPECT_EQ(o->settings, (std::vector<std::string>{"appVersion=1.2", "appVersion=1.3"}));
+    EXPECT_EQ(EntranceTypeName("preload"), "ProcedurePreLoad");
+}
+
 TEST(RunOptions, RejectsBadValues) {
     const std::vector<std::vector<std::string>> bad{
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "abc"}, {"--dt", "nan"},
-        {"--resolution", "100"}, {"--resolution", "0x10"}, {"--bogus"},
+        {"--resolution", "100"}, {"--resolution", "0x10"}, {"--bogus"}, {"--set"}, {"--set", "novalue"},
+        {"--set", "=x"}, {"--config"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -47,7 +57,8 @@ TEST(RunOptions, RejectsBadValues) {
 TEST(RunOptions, HelpNamesEveryOption) {
     const std::string usage = RunUsage();
     for (const char* option : {"--content", "--resources", "--data", "--workdir", "--scene", "--entrance", "--platform",
-                               "--resolution", "--frames", "--dt", "--quiet", "--help"})
+                               "--resolution", "--frames", "--dt", "--quiet", "--help", "--config", "--set",
+                               "versionServiceUrl", "scriptKey", "deviceId", "Examples:"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

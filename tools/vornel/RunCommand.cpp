@@ -7,13 +7,18 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/JavaBridge.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/framework/FrameworkLog.h"
 #include "platform/framework/ProcedureComponent.h"
+#include "platform/engine/Device.h"
 #include "src/app/LogHelper.h"
+#include "src/app/RuntimeConfig.h"
+#include "src/hotupdate/version/CryptUtility.h"
+#include "src/sdk/SimulatedSdkBridge.h"
 #include "tools/vornel/RuntimeTypes.h"
 
 #ifndef VORNEL_SOURCE_DIR
@@ -53,6 +58,35 @@ bool PrepareFolders(const RunOptions& o, std::string& content) {
     return true;
 }
 
+// Reads the configuration file and the --set overrides; nothing is applied on an error.
+bool LoadConfiguration(const RunOptions& o) {
+    game::RuntimeConfig staged;
+    std::string error;
+    if (!o.config.empty() && !staged.LoadFile(Absolute(o.config), error)) {
+        std::cerr << "vornel run: " << error << "\n";
+        return false;
+    }
+    for (const std::string& assignment : o.settings) {
+        if (!staged.SetAssignment(assignment, error)) {
+            std::cerr << "vornel run: --set: " << error << "\n";
+            return false;
+        }
+    }
+    game::RuntimeConfig::Current() = staged;
+    const auto& config = game::RuntimeConfig::Current();
+    game::CryptUtility::NetMsgPassWord = config.Get(game::RuntimeConfig::NetMsgKey);
+    game::CryptUtility::ABPassWord = config.Get(game::RuntimeConfig::ScriptKey);
+    Application::SetVersion(config.Get(game::RuntimeConfig::AppVersion));
+    return true;
+}
+
+// On the mobile platforms the publisher SDK's calls go to the desktop stand-in, which answers like the SDK.
+void PrepareSdk() {
+    const RuntimePlatform platform = Application::Platform();
+    if (platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer)
+        game::SimulatedSdkBridge::Install();
+}
+
 // Points the start scene's procedure component at another entrance before it starts.
 bool OverrideEntrance(const std::string& entrance) {
     auto procedures = fw::ComponentRegistry::Get<fw::ProcedureComponent>();
@@ -68,8 +102,9 @@ bool OverrideEntrance(const std::string& entrance) {
 
 int RunCommand(const RunOptions& o) {
     std::string content;
-    if (!PrepareFolders(o, content)) return 2;
+    if (!PrepareFolders(o, content) || !LoadConfiguration(o)) return 2;
     RegisterRuntimeTypes();
+    PrepareSdk();
 
     game::LogHelper logHelper;
     fw::FrameworkLog::SetLogHelper(&logHelper);
@@ -87,6 +122,8 @@ int RunCommand(const RunOptions& o) {
     {
         Engine engine;
         if (o.width > 0) Screen::SetResolution(o.width, o.height);
+        if (const std::string id = game::RuntimeConfig::Current().Get(game::RuntimeConfig::DeviceId); !id.empty())
+            Device::SetUniqueIdentifier(id);
         if (!engine.Start(o.startScene)) {
             status = 2;
         } else if (!o.entrance.empty() && !OverrideEntrance(o.entrance)) {
@@ -113,6 +150,7 @@ int RunCommand(const RunOptions& o) {
     EngineLog::Unsubscribe(watch);
     fw::FrameworkLog::SetLogHelper(static_cast<fw::ILogHelper*>(nullptr));
     EngineLog::RestoreDefaultSink();
+    JavaBridge::SetCurrent(nullptr);
     return status;
 }
 

@@ -37,7 +37,7 @@ bool ParseResolution(const std::string& text, int& w, int& h) {
 
 std::string EntranceTypeName(const std::string& name) {
     static const std::map<std::string, std::string> shortNames{
-        {"pc", "ProcedurePCLua"}, {"lua", "ProcedureLua"}, {"test", "ProcedureTest"}, {"splash", "ProcedureSplash"}};
+        {"pc", "ProcedurePCLua"}, {"lua", "ProcedureLua"}, {"test", "ProcedureTest"}, {"splash", "ProcedureSplash"}, {"preload", "ProcedurePreLoad"}};
     auto it = shortNames.find(name);
     return it == shortNames.end() ? name : it->second;
 }
@@ -126,7 +126,8 @@ Options:
   --scene ASSET        start scene asset name (default: Assets/Game/Start.scn)
   --entrance NAME      entrance procedure instead of the start scene's own: a procedure type name,
                        or pc (ProcedurePCLua: plain scripts from WORKDIR/LuaScripts), lua (ProcedureLua),
-                       test (ProcedureTest)
+                       test (ProcedureTest), preload (ProcedurePreLoad: the preload list through the
+                       resource manager, then ProcedureLua)
   --platform NAME      platform to report, as the engine spells it (Android, WindowsEditor, LinuxPlayer, ...)
   --resolution WxH     screen resolution in pixels (default: the engine's)
   --config FILE        runtime configuration: a JSON object of string settings (see below)
@@ -151,7 +152,8 @@ Key values are never printed.
 Examples:
   vornel run                                   the bundled demo in real time, until it quits
   vornel run --frames 60 --dt 0.016            60 reproducible frames of 16 ms
-  vornel run --content mygame --entrance pc    your own content with plain scripts from mygame/LuaScripts
+  vornel run --content mygame --entrance pc --workdir mygame/Assets/Game/BuildResources
+                                               your own content with its plain scripts read from disk
   vornel run --data /tmp/vornel-data           keep settings and preferences in a scratch folder
   vornel run --platform Android --frames 120   play the Android path; SDK calls go to a simulated SDK
   vornel run --resolution 1280x720 --quiet     another screen size, only warnings and errors

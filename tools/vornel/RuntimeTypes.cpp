@@ -2,12 +2,14 @@
 
 #include "src/app/boot/BootTypes.h"
 #include "src/combat/CombatTypes.h"
+#include "src/hotupdate/preload/PreloadTypes.h"
 
 namespace vornel::tools {
 
 void RegisterRuntimeTypes() {
     game::RegisterBootTypes();
     game::RegisterCombatTypes();
+    game::RegisterPreloadTypes();
 }
 
 }  // namespace vornel::tools
