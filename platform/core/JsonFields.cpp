@@ -4,7 +4,11 @@
 
 namespace vornel {
 
-JsonFields::JsonFields(const std::string& json, std::string record) : record_(std::move(record)) {
+JsonFields::JsonFields(const std::string& json, std::string record, bool emptyIsObject) : record_(std::move(record)) {
+    if (emptyIsObject && json.find_first_not_of(" \t\r\n") == std::string::npos) {
+        doc_.SetObject();
+        return;
+    }
     doc_.Parse(json.data(), json.size());
     if (doc_.HasParseError())
         throw JsonFieldError(record_ + ": " + rapidjson::GetParseError_En(doc_.GetParseError()) + " (at offset " +

@@ -20,8 +20,9 @@ public:
 // naming the record and the key. null counts as missing.
 class JsonFields {
 public:
-    // Parses the text; it must be a JSON object. `record` names it in messages.
-    JsonFields(const std::string& json, std::string record);
+    // Parses the text; it must be a JSON object. `record` names it in messages. With emptyIsObject a blank
+    // text reads as an empty object (every field keeps its default).
+    JsonFields(const std::string& json, std::string record, bool emptyIsObject = false);
 
     void Read(const char* key, std::int32_t& field) const;
     void Read(const char* key, std::int64_t& field) const;

@@ -1,14 +1,14 @@
 #include "src/sdk/NotifyInfo.h"
 
-#include "src/sdk/SdkJson.h"
+#include "platform/core/JsonFields.h"
 
 namespace vornel::game {
 
 std::shared_ptr<NotifyInfo> NotifyInfo::FromJson(const std::string& json) {
-    auto doc = sdkjson::ParseObject(json, true);
+    JsonFields doc(json, "NotifyInfo", true);
     auto info = std::make_shared<NotifyInfo>();
-    sdkjson::Read(doc, "notify", info->notify);
-    sdkjson::Read(doc, "resultData", info->resultData);
+    doc.Read("notify", info->notify);
+    doc.Read("resultData", info->resultData);
     return info;
 }
 

@@ -1,14 +1,14 @@
 #include "src/sdk/QuillAccountInfo.h"
 
-#include "src/sdk/SdkJson.h"
+#include "platform/core/JsonFields.h"
 
 namespace vornel::game {
 
 std::shared_ptr<QuillAccountInfo> QuillAccountInfo::FromJson(const std::string& json) {
-    auto doc = sdkjson::ParseObject(json, true);
+    JsonFields doc(json, "QuillAccountInfo", true);
     auto info = std::make_shared<QuillAccountInfo>();
-    sdkjson::Read(doc, "uid", info->uid);
-    sdkjson::Read(doc, "token", info->token);
+    doc.Read("uid", info->uid);
+    doc.Read("token", info->token);
     return info;
 }
 

@@ -1,15 +1,15 @@
 #include "src/sdk/QuillResultMsg.h"
 
-#include "src/sdk/SdkJson.h"
+#include "platform/core/JsonFields.h"
 
 namespace vornel::game {
 
 std::shared_ptr<QuillResultMsg> QuillResultMsg::FromJson(const std::string& json) {
-    auto doc = sdkjson::ParseObject(json, false);
+    JsonFields doc(json, "QuillResultMsg", false);
     auto msg = std::make_shared<QuillResultMsg>();
-    sdkjson::Read(doc, "requestCode", msg->requestCode);
-    sdkjson::Read(doc, "ResultCode", msg->ResultCode);
-    sdkjson::Read(doc, "data", msg->data);
+    doc.Read("requestCode", msg->requestCode);
+    doc.Read("ResultCode", msg->ResultCode);
+    doc.Read("data", msg->data);
     return msg;
 }
 

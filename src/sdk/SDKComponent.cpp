@@ -5,12 +5,14 @@
 
 #include "platform/engine/Application.h"
 #include "platform/framework/FrameworkLog.h"
+#include "src/app/RuntimeConfig.h"
 #include "src/sdk/QuillSdkHelper.h"
 
 namespace vornel::game {
 
 SDKComponent::SDKComponent()
-    : evtDictionary{
+    : _anchorUrl(AnchorUrl(RuntimeConfig::Current().Get(RuntimeConfig::LoginAnchor))),
+      evtDictionary{
           {"GAME_CLIENT_LAUNCH", "110000::GAME_CLIENT_LAUNCH"},
           {"GAME_CLIENT_INIT_START", "211000::GAME_CLIENT_INIT_START"},
           {"GAME_CLIENT_INIT_END", "211001::GAME_CLIENT_INIT_END"},
@@ -53,6 +55,13 @@ SDKComponent::SDKComponent()
           {"GAME_SERVER_LOGIN", "420000::GAME_SERVER_LOGIN"},
           {"GAME_CLIENT_LOGIN_SUCCESS", "450000::GAME_CLIENT_LOGIN_SUCCESS"},
       } {}
+
+std::string SDKComponent::AnchorUrl(const std::string& loginAnchor) {
+    const bool isAddress = loginAnchor.rfind("http://", 0) == 0 || loginAnchor.rfind("https://", 0) == 0;
+    std::string base = isAddress ? loginAnchor : "http://" + loginAnchor;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + kAnchorPath;
+}
 
 void SDKComponent::TrackMyEvent(const std::string& eventName, const std::string& ext) {
     auto platform = Application::Platform();

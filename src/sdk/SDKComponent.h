@@ -27,8 +27,12 @@ public:
     // The tracking command sent for an event: {"eventid":..,"nickname":..,"method":"Loudou"}.
     static std::string TrackingCommand(const std::string& eventId, const std::string& nickname);
 
-    // The login server's anchor address for the Lua scripts (configuration).
-    std::string _anchorUrl = "http://127.0.0.1/OrloLoginServer/login/anchor/lua";
+    static constexpr const char* kAnchorPath = "/OrloLoginServer/login/anchor/lua";
+    // The anchor address for a loginAnchor setting: a host (with an optional port) or an http(s) base address.
+    static std::string AnchorUrl(const std::string& loginAnchor);
+
+    // The login server's anchor address for the Lua scripts: from the loginAnchor setting.
+    std::string _anchorUrl;
     bool IsOpenSDK = true;
     std::function<void(bool)> m_InitCallback;
     // Slots offered to the Lua scripts; the runtime never fills or calls them.

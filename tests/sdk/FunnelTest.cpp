@@ -153,5 +153,14 @@ TEST_F(FunnelTest, InitializedStoresTheCallback) {
     EXPECT_EQ(sdk->_anchorUrl, "http://127.0.0.1/OrloLoginServer/login/anchor/lua");
 }
 
+TEST(SdkAnchor, TheAnchorAddressComesFromTheLoginAnchorSetting) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"127.0.0.1", "http://127.0.0.1/OrloLoginServer/login/anchor/lua"},
+        {"login.example:8080", "http://login.example:8080/OrloLoginServer/login/anchor/lua"},
+        {"https://login.example/", "https://login.example/OrloLoginServer/login/anchor/lua"},
+    };
+    for (const auto& [anchor, url] : cases) EXPECT_EQ(SDKComponent::AnchorUrl(anchor), url) << anchor;
+}
+
 }  // namespace
 }  // namespace vornel::game::test
