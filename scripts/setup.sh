@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache git
   liblua5.4-dev rapidjson-dev libpugixml-dev
-  libssl-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev
+  libssl-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev libasio-dev
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

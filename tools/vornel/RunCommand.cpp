@@ -19,6 +19,7 @@
 #include "src/app/RuntimeConfig.h"
 #include "src/hotupdate/version/CryptUtility.h"
 #include "src/sdk/SimulatedSdkBridge.h"
+#include "tools/vornel/Configuration.h"
 #include "tools/vornel/RuntimeTypes.h"
 
 #ifndef VORNEL_SOURCE_DIR
@@ -58,21 +59,9 @@ bool PrepareFolders(const RunOptions& o, std::string& content) {
     return true;
 }
 
-// Reads the configuration file and the --set overrides; nothing is applied on an error.
-bool LoadConfiguration(const RunOptions& o) {
-    game::RuntimeConfig staged;
-    std::string error;
-    if (!o.config.empty() && !staged.LoadFile(Absolute(o.config), error)) {
-        std::cerr << "vornel run: " << error << "\n";
-        return false;
-    }
-    for (const std::string& assignment : o.settings) {
-        if (!staged.SetAssignment(assignment, error)) {
-            std::cerr << "vornel run: --set: " << error << "\n";
-            return false;
-        }
-    }
-    game::RuntimeConfig::Current() = staged;
+// The configuration, then the keys and the version it gives the process.
+bool ApplyConfiguration(const RunOptions& o) {
+    if (!LoadConfiguration("run", o.config, o.settings)) return false;
     const auto& config = game::RuntimeConfig::Current();
     game::CryptUtility::NetMsgPassWord = config.Get(game::RuntimeConfig::NetMsgKey);
     game::CryptUtility::ABPassWord = config.Get(game::RuntimeConfig::ScriptKey);
@@ -102,7 +91,7 @@ bool OverrideEntrance(const std::string& entrance) {
 
 int RunCommand(const RunOptions& o) {
     std::string content;
-    if (!PrepareFolders(o, content) || !LoadConfiguration(o)) return 2;
+    if (!ApplyConfiguration(o) || !PrepareFolders(o, content)) return 2;
     RegisterRuntimeTypes();
     PrepareSdk();
 

@@ -4,6 +4,8 @@
 
 #include "tools/vornel/RunCommand.h"
 #include "tools/vornel/RunOptions.h"
+#include "tools/vornel/ServeCommand.h"
+#include "tools/vornel/ServeOptions.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ const char* kUsage = R"(usage: vornel <command> [options]
 
 Commands:
   run     boot content through its start scene and run the game loop (vornel run --help)
+  serve   run the development servers on loopback: version service, files, game server (vornel serve --help)
 
 Run "vornel <command> --help" for the options of a command.
 )";
@@ -37,6 +40,19 @@ int main(int argc, char** argv) {
             return 0;
         }
         return vornel::tools::RunCommand(*options);
+    }
+    if (command == "serve") {
+        std::string error;
+        auto options = vornel::tools::ParseServeOptions(args, error);
+        if (!options) {
+            std::cerr << "vornel serve: " << error << "\n\n" << vornel::tools::ServeUsage();
+            return 2;
+        }
+        if (options->help) {
+            std::cout << vornel::tools::ServeUsage();
+            return 0;
+        }
+        return vornel::tools::ServeCommand(*options);
     }
     std::cerr << "vornel: unknown command '" << command << "'\n\n" << kUsage;
     return 2;

@@ -1,0 +1,117 @@
+#include "tools/vornel/ServeOptions.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace vornel::tools {
+
+namespace {
+
+bool ParsePort(const std::string& text, int& port, bool allowZero) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < (allowZero ? 0 : 1) || v > 65535) return false;
+    port = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& args, std::string& error) {
+    ServeOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--host") {
+            if (!value(o.host)) return std::nullopt;
+            if (o.host != "127.0.0.1" && o.host != "::1" && o.host != "localhost") {
+                error = "--host takes a loopback address (127.0.0.1, ::1 or localhost): these are development servers";
+                return std::nullopt;
+            }
+        } else if (a == "--port") {
+            if (!value(v)) return std::nullopt;
+            if (!ParsePort(v, o.port, false)) {
+                error = "--port takes a port number from 1 to 65535";
+                return std::nullopt;
+            }
+        } else if (a == "--game-port") {
+            if (!value(v)) return std::nullopt;
+            if (!ParsePort(v, o.gamePort, true)) {
+                error = "--game-port takes a port number from 1 to 65535, or 0 for no game server";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            try {
+                std::size_t used = 0;
+                o.seconds = std::stod(v, &used);
+                if (used != v.size() || !(o.seconds > 0)) throw std::invalid_argument(v);
+            } catch (const std::exception&) {
+                error = "--seconds takes a duration in seconds, above 0";
+                return std::nullopt;
+            }
+        } else if (a == "--config") {
+            if (!value(o.config)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            if (v.find('=') == std::string::npos || v.front() == '=') {
+                error = "--set takes KEY=VALUE";
+                return std::nullopt;
+            }
+            o.settings.push_back(v);
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else if (o.folder.empty()) {
+            o.folder = a;
+        } else {
+            error = "only one folder can be served (got " + o.folder + " and " + a + ")";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string ServeUsage() {
+    return R"(usage: vornel serve [DIR] [options]
+
+Runs development servers on loopback until interrupted (Ctrl-C):
+  - the version-check service: POST http://HOST:PORT/vmgmt/api/version answers with the encrypted envelope of
+    DIR/versionInfo.json (a JSON object of version-answer fields; {"patchNo": 0} when the file is missing),
+    with updateUrlList pointing at the file server below;
+  - a static file server for DIR at http://HOST:PORT/files/;
+  - a game server on HOST:GAME_PORT that speaks the game's frames: it echoes every message and answers
+    {"cmd":"heartbeat"} with a heartbeat.
+It prints the addresses and the `vornel run` settings that use them. In production any static HTTP server or
+CDN serves the packed folder and the publisher runs the version service; these servers are for development.
+
+Options:
+  --host ADDRESS       loopback address to listen on: 127.0.0.1 (default), ::1 or localhost
+  --port N             port of the version service and the files (default 8090)
+  --game-port N        port of the game server (default 8091; 0: no game server)
+  --seconds S          stop after S seconds (default: run until interrupted)
+  --config FILE        runtime configuration (the versionServiceKey setting encrypts the answers)
+  --set KEY=VALUE      override one setting; repeatable
+  -h, --help           show this help
+
+Examples:
+  vornel serve build/packed                        serve packed content on the default ports
+  vornel serve build/packed --port 9000 --game-port 0
+                                                   another port, no game server
+  vornel serve --seconds 30                        the current folder, for half a minute
+
+Exit status: 0 when the servers stop normally, 1 when a server cannot start (a port in use), 2 for bad options.
+)";
+}
+
+}  // namespace vornel::tools
