@@ -23,19 +23,24 @@ namespace {
 
 using Json = rapidjson::Value;
 
-Any ToAny(const Json& v) {
+// A JSON string with its length, so a name with an embedded NUL is not cut short into another name.
+std::string Str(const Json& v) { return std::string(v.GetString(), v.GetStringLength()); }
+
+Any ToAny(const Json& v, int depth = 0) {
+    if (depth >= TreeAsset::kMaxDepth)
+        throw AnyError("values nested deeper than " + std::to_string(TreeAsset::kMaxDepth) + " levels");
     if (v.IsNull()) return {};
     if (v.IsBool()) return Any(v.GetBool());
     if (v.IsInt64()) return Any(v.GetInt64());
     if (v.IsNumber()) return Any(v.GetDouble());
-    if (v.IsString()) return Any(std::string(v.GetString(), v.GetStringLength()));
+    if (v.IsString()) return Any(Str(v));
     if (v.IsArray()) {
         std::vector<Any> items;
-        for (const auto& e : v.GetArray()) items.push_back(ToAny(e));
+        for (const auto& e : v.GetArray()) items.push_back(ToAny(e, depth + 1));
         return Literal::List(std::move(items));
     }
     std::vector<std::pair<std::string, Any>> fields;
-    for (const auto& m : v.GetObject()) fields.emplace_back(m.name.GetString(), ToAny(m.value));
+    for (const auto& m : v.GetObject()) fields.emplace_back(Str(m.name), ToAny(m.value, depth + 1));
     return Literal::Table(std::move(fields));
 }
 
@@ -51,7 +56,7 @@ const char* JsonKind(const Json& v) {
 // Keys of an object value, for telling bindings from table literals.
 std::set<std::string> KeysOf(const Json& v) {
     std::set<std::string> keys;
-    for (const auto& m : v.GetObject()) keys.insert(m.name.GetString());
+    for (const auto& m : v.GetObject()) keys.insert(Str(m.name));
     return keys;
 }
 
@@ -61,7 +66,9 @@ public:
 
     std::shared_ptr<TreeAsset> Read(const std::string& json) {
         rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(json.data(), json.size());
+        // Iterative, so deeply nested input cannot exhaust the stack.
+        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(
+            json.data(), json.size());
         if (doc.HasParseError())
             Fail("invalid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
                  rapidjson::GetParseError_En(doc.GetParseError()));
@@ -70,10 +77,10 @@ public:
         std::string behaviorName;
         std::optional<TaskDescription> root;
         for (const auto& m : doc.GetObject()) {
-            std::string key = m.name.GetString();
+            std::string key = Str(m.name);
             if (key == "behaviorName") {
                 if (!m.value.IsString()) Fail("'behaviorName' must be a string");
-                behaviorName = m.value.GetString();
+                behaviorName = Str(m.value);
             } else if (key == "variables") {
                 ReadVariables(m.value);
             } else if (key == "root") {
@@ -101,7 +108,7 @@ private:
             const Json* kind = nullptr;
             const Json* value = nullptr;
             for (const auto& m : v.GetObject()) {
-                std::string key = m.name.GetString();
+                std::string key = Str(m.name);
                 if (key == "name") {
                     name = &m.value;
                 } else if (key == "kind") {
@@ -113,12 +120,12 @@ private:
                 }
             }
             if (!name || !name->IsString() || name->GetStringLength() == 0) Fail(where + ": needs a 'name' string");
-            where = "tree variable '" + std::string(name->GetString()) + "'";
-            if (FindVariable(name->GetString())) Fail(where + ": declared twice");
+            where = "tree variable '" + Str(*name) + "'";
+            if (FindVariable(Str(*name))) Fail(where + ": declared twice");
             if (!kind || !kind->IsString()) Fail(where + ": needs a 'kind' string");
-            auto variable = VariableKindRegistry::Instance().Create(kind->GetString());
-            if (!variable) Fail(where + ": unknown kind '" + kind->GetString() + "'");
-            variable->SetName(name->GetString());
+            auto variable = VariableKindRegistry::Instance().Create(Str(*kind));
+            if (!variable) Fail(where + ": unknown kind '" + Str(*kind) + "'");
+            variable->SetName(Str(*name));
             if (value) SetLiteral(*variable, *value, where);
             variables_.push_back(std::move(variable));
         }
@@ -138,27 +145,29 @@ private:
         return nullptr;
     }
 
-    TaskDescription ReadTask(const Json& v, const std::string& path) {
+    TaskDescription ReadTask(const Json& v, const std::string& path, int depth = 0) {
+        if (depth >= TreeAsset::kMaxDepth)
+            Fail("tasks nested deeper than " + std::to_string(TreeAsset::kMaxDepth) + " levels");
         if (!v.IsObject()) Fail("task at " + path + ": must be an object");
         TaskDescription task;
         task.path = path;
         auto type = v.FindMember("type");
         if (type == v.MemberEnd() || !type->value.IsString()) Fail("task at " + path + ": needs a 'type' string");
-        task.type = TaskRegistry::Instance().Find(type->value.GetString());
-        if (!task.type) Fail("task at " + path + ": unknown task type '" + type->value.GetString() + "'");
+        task.type = TaskRegistry::Instance().Find(Str(type->value));
+        if (!task.type) Fail("task at " + path + ": unknown task type '" + Str(type->value) + "'");
         std::string where = "task '" + task.type->name + "' (" + path + ")";
 
         const Json* children = nullptr;
         for (const auto& m : v.GetObject()) {
-            std::string key = m.name.GetString();
+            std::string key = Str(m.name);
             if (key == "type") continue;
             if (key == "name") {
                 if (!m.value.IsString()) Fail(where + ": 'name' must be a string");
-                task.name = m.value.GetString();
+                task.name = Str(m.value);
             } else if (key == "variables") {
                 if (!m.value.IsObject()) Fail(where + ": 'variables' must be an object");
                 for (const auto& b : m.value.GetObject())
-                    task.bindings.push_back(ReadBinding(*task.type, b.name.GetString(), b.value, where));
+                    task.bindings.push_back(ReadBinding(*task.type, Str(b.name), b.value, where));
             } else if (key == "children") {
                 if (!m.value.IsArray()) Fail(where + ": 'children' must be a list");
                 children = &m.value;
@@ -171,7 +180,8 @@ private:
                                                                                    ", has " + std::to_string(count));
         if (children) {
             int i = 0;
-            for (const auto& c : children->GetArray()) task.children.push_back(ReadTask(c, path + "." + std::to_string(i++)));
+            for (const auto& c : children->GetArray())
+                task.children.push_back(ReadTask(c, path + "." + std::to_string(i++), depth + 1));
         }
         return task;
     }
@@ -202,13 +212,13 @@ private:
             if (keys == std::set<std::string>{"global"}) {
                 if (!v["global"].IsString()) Fail(where + ": 'global' must name a global variable");
                 b.origin = TaskVariableSlot::Origin::Global;
-                b.name = v["global"].GetString();
+                b.name = Str(v["global"]);
                 return b;
             }
             if (keys == std::set<std::string>{"kind"} || keys == std::set<std::string>{"kind", "value"}) {
                 if (!v["kind"].IsString()) Fail(where + ": 'kind' must be a string");
-                auto variable = VariableKindRegistry::Instance().Create(v["kind"].GetString());
-                if (!variable) Fail(where + ": unknown kind '" + v["kind"].GetString() + "'");
+                auto variable = VariableKindRegistry::Instance().Create(Str(v["kind"]));
+                if (!variable) Fail(where + ": unknown kind '" + Str(v["kind"]) + "'");
                 if (!slot.Accepts(*variable)) Fail(where + ": takes a " + slot.KindName() + ", not a " + variable->KindName());
                 if (v.HasMember("value")) SetLiteral(*variable, v["value"], where);
                 return Own(b, std::move(variable));
@@ -220,13 +230,13 @@ private:
 
     VariableBinding BindTree(VariableBinding& b, const TaskVariableSlot& slot, const Json& ref, const std::string& where) {
         if (!ref.IsString()) Fail(where + ": 'ref' must name a tree variable");
-        const SharedVariable* target = FindVariable(ref.GetString());
-        if (!target) Fail(where + ": no tree variable '" + ref.GetString() + "'");
+        const SharedVariable* target = FindVariable(Str(ref));
+        if (!target) Fail(where + ": no tree variable '" + Str(ref) + "'");
         if (!slot.Accepts(*target))
             Fail(where + ": takes a " + slot.KindName() + ", tree variable '" + target->Name() + "' is a " +
                  target->KindName());
         b.origin = TaskVariableSlot::Origin::Tree;
-        b.name = ref.GetString();
+        b.name = Str(ref);
         return b;
     }
 

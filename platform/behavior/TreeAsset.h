@@ -18,6 +18,8 @@ namespace vornel::bt {
 class TreeAsset final : public Object {
 public:
     static constexpr const char* kExtension = ".asset";
+    // The deepest nesting of tasks, and of lists and tables in a value, an asset may have.
+    static constexpr int kMaxDepth = 1000;
 
     TreeAsset(std::string name, std::string source, std::string behaviorName,
               std::vector<std::shared_ptr<const SharedVariable>> variables, std::optional<TaskDescription> root);

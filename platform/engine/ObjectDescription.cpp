@@ -19,6 +19,9 @@ namespace {
 
 using Json = rapidjson::Value;
 
+// A JSON string with its length, so a key with an embedded NUL is not cut short into another key.
+std::string Str(const Json& v) { return std::string(v.GetString(), v.GetStringLength()); }
+
 bool IsNumeric(ValueType k) {
     return k == ValueType::Int32 || k == ValueType::Int64 || k == ValueType::Float || k == ValueType::Double;
 }
@@ -43,14 +46,18 @@ public:
 
     rapidjson::Document Parse(const std::string& json) {
         rapidjson::Document doc;
-        doc.Parse(json.data(), json.size());
+        // Iterative, so deeply nested input cannot exhaust the stack.
+        doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
         if (doc.HasParseError())
             throw ContentError(source_ + ": invalid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
                                rapidjson::GetParseError_En(doc.GetParseError()));
         return doc;
     }
 
-    ObjectDescription ReadObject(const Json& j, const std::string& parentPath) {
+    ObjectDescription ReadObject(const Json& j, const std::string& parentPath, int depth = 0) {
+        if (depth >= ObjectDescription::kMaxDepth)
+            throw ContentError(source_ + ": objects nested deeper than " +
+                               std::to_string(ObjectDescription::kMaxDepth) + " levels");
         if (!j.IsObject())
             throw ContentError(source_ + ": " +
                                (parentPath.empty() ? "an object" : "a child of \"" + parentPath + "\"") +
@@ -59,16 +66,16 @@ public:
         d.name = "New Object";
         if (auto it = j.FindMember("name"); it != j.MemberEnd()) {
             if (!it->value.IsString()) Fail(parentPath, "\"name\" must be a string");
-            d.name = it->value.GetString();
+            d.name = Str(it->value);
         }
         std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
         for (const auto& m : j.GetObject()) {
-            std::string key = m.name.GetString();
+            std::string key = Str(m.name);
             const Json& v = m.value;
             if (key == "name") continue;
             if (key == "tag") {
                 if (!v.IsString()) Fail(path, "\"tag\" must be a string");
-                d.tag = v.GetString();
+                d.tag = Str(v);
             } else if (key == "layer") {
                 d.layer = ReadLayer(v, path);
             } else if (key == "active") {
@@ -81,7 +88,7 @@ public:
                 for (const auto& c : v.GetArray()) d.components.push_back(ReadComponent(c, path));
             } else if (key == "children") {
                 if (!v.IsArray()) Fail(path, "\"children\" must be an array");
-                for (const auto& c : v.GetArray()) d.children.push_back(ReadObject(c, path));
+                for (const auto& c : v.GetArray()) d.children.push_back(ReadObject(c, path, depth + 1));
             } else {
                 Fail(path, "unknown key \"" + key + "\"");
             }
@@ -93,7 +100,7 @@ public:
         if (!j.IsObject()) throw ContentError(source_ + ": a scene must be a JSON object with \"objects\"");
         std::vector<ObjectDescription> out;
         for (const auto& m : j.GetObject()) {
-            std::string key = m.name.GetString();
+            std::string key = Str(m.name);
             if (key != "objects") throw ContentError(source_ + ": unknown key \"" + key + "\"");
             if (!m.value.IsArray()) throw ContentError(source_ + ": \"objects\" must be an array");
             for (const auto& o : m.value.GetArray()) out.push_back(ReadObject(o, ""));
@@ -109,8 +116,8 @@ private:
     int ReadLayer(const Json& v, const std::string& path) const {
         if (v.IsInt() && v.GetInt() >= 0 && v.GetInt() < 32) return v.GetInt();
         if (v.IsString()) {
-            int layer = LayerMask::NameToLayer(v.GetString());
-            if (layer < 0) Fail(path, std::string("unknown layer name \"") + v.GetString() + "\"");
+            int layer = LayerMask::NameToLayer(Str(v));
+            if (layer < 0) Fail(path, "unknown layer name \"" + Str(v) + "\"");
             return layer;
         }
         Fail(path, "\"layer\" must be a layer number 0..31 or a layer name");
@@ -121,7 +128,7 @@ private:
         if (!v.IsObject()) Fail(path, "\"transform\" must be an object");
         std::vector<FieldDescription> out;
         for (const auto& m : v.GetObject()) {
-            std::string name = m.name.GetString();
+            std::string name = Str(m.name);
             const PropertyInfo* p = transform_ ? transform_->FindProperty(name) : nullptr;
             if (!p || p->isStatic) Fail(path, "component \"Transform\" has no member \"" + name + "\"");
             if (!p->set) Fail(path, "member \"Transform." + name + "\" is read-only");
@@ -158,7 +165,7 @@ private:
         if (!j.IsObject()) Fail(path, "a component must be a JSON object");
         auto typeIt = j.FindMember("type");
         if (typeIt == j.MemberEnd() || !typeIt->value.IsString()) Fail(path, "a component needs a \"type\" name");
-        std::string typeName = typeIt->value.GetString();
+        std::string typeName = Str(typeIt->value);
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type) Fail(path, "unknown component type \"" + typeName + "\"");
         if (!component_ || !type->IsA(*component_)) Fail(path, "\"" + typeName + "\" is not a component type");
@@ -170,14 +177,14 @@ private:
         ComponentDescription d;
         d.type = type;
         for (const auto& m : j.GetObject()) {
-            std::string key = m.name.GetString();
+            std::string key = Str(m.name);
             if (key == "type") continue;
             if (key == "enabled") {
                 if (!m.value.IsBool()) Fail(path, typeName + ": \"enabled\" must be true or false");
                 d.enabled = m.value.GetBool();
             } else if (key == "fields") {
                 if (!m.value.IsObject()) Fail(path, typeName + ": \"fields\" must be an object");
-                for (const auto& f : m.value.GetObject()) d.fields.push_back(ReadField(*type, f.name.GetString(), f.value, path));
+                for (const auto& f : m.value.GetObject()) d.fields.push_back(ReadField(*type, Str(f.name), f.value, path));
             } else {
                 Fail(path, typeName + ": unknown key \"" + key + "\"");
             }
@@ -206,13 +213,13 @@ private:
     void ReadReference(FieldDescription& f, const Json& v, const std::string& path, const std::string& where) {
         f.isReference = true;
         for (const auto& m : v.GetObject()) {
-            std::string key = m.name.GetString();
+            std::string key = Str(m.name);
             if (key == "ref" && m.value.IsString()) {
-                f.referencePath = m.value.GetString();
+                f.referencePath = Str(m.value);
             } else if (key == "component" && m.value.IsString()) {
-                f.referenceComponent = TypeRegistry::Instance().Find(m.value.GetString());
+                f.referenceComponent = TypeRegistry::Instance().Find(Str(m.value));
                 if (!f.referenceComponent || !component_ || !f.referenceComponent->IsA(*component_))
-                    Fail(path, where + ": unknown component type \"" + m.value.GetString() + "\"");
+                    Fail(path, where + ": unknown component type \"" + Str(m.value) + "\"");
             } else {
                 Fail(path, where + ": a reference is {\"ref\": path} with an optional \"component\" type name");
             }
@@ -226,7 +233,7 @@ private:
                 if (v.IsBool()) return Any(v.GetBool());
                 if (v.IsInt64()) return Any(v.GetInt64());
                 if (v.IsNumber()) return Any(v.GetDouble());
-                if (v.IsString()) return Any(std::string(v.GetString(), v.GetStringLength()));
+                if (v.IsString()) return Any(Str(v));
                 Fail(path, where + ": expects null, a boolean, a number, a string or a reference");
             case ValueType::Bool:
                 if (!v.IsBool()) Fail(path, where + ": expects true or false");
@@ -244,7 +251,7 @@ private:
             case ValueType::String:
                 if (v.IsNull()) return Any();
                 if (!v.IsString()) Fail(path, where + ": expects a string");
-                return Any(std::string(v.GetString(), v.GetStringLength()));
+                return Any(Str(v));
             case ValueType::Bytes:
                 if (!v.IsString()) Fail(path, where + ": expects a string");
                 return Any(Bytes(v.GetString(), v.GetString() + v.GetStringLength()));
@@ -264,8 +271,8 @@ private:
         if (!v.IsString()) Fail(path, where + ": expects an enum value name or number");
         const EnumInfo* e = kind.type ? kind.type->Enum() : nullptr;
         if (!e) Fail(path, where + ": its enum type is not reflected");
-        const std::int64_t* value = e->Find(v.GetString());
-        if (!value) Fail(path, where + ": \"" + v.GetString() + "\" is not a value of " + kind.type->Name());
+        const std::int64_t* value = e->Find(Str(v));
+        if (!value) Fail(path, where + ": \"" + Str(v) + "\" is not a value of " + kind.type->Name());
         return Any(*value);
     }
 
@@ -275,7 +282,12 @@ private:
             if (!ctor) Fail(path, where + ": " + type.Name() + " is not made from " + std::to_string(v.Size()) + " numbers");
             std::vector<Any> args;
             for (std::size_t i = 0; i < v.Size(); ++i) args.push_back(Convert(ctor->params[i], v[static_cast<rapidjson::SizeType>(i)], path, where));
-            return ctor->create(args);
+            // The constructor may refuse its arguments (a Color32 channel above 255).
+            try {
+                return ctor->create(args);
+            } catch (const std::exception& e) {
+                Fail(path, where + ": " + e.what());
+            }
         }
         if (!v.IsObject()) Fail(path, where + ": expects an array of numbers or an object of members");
         const ConstructorInfo* ctor = ConstructorWith(type, 0);
@@ -284,7 +296,7 @@ private:
         // The box is new and not shared yet, so it may be filled in place.
         void* data = const_cast<void*>(box.Boxed()->Data());
         for (const auto& m : v.GetObject()) {
-            std::string name = m.name.GetString();
+            std::string name = Str(m.name);
             const PropertyInfo* p = type.FindProperty(name);
             if (!p || p->isStatic || !p->set) Fail(path, where + ": " + type.Name() + " has no member \"" + name + "\"");
             try {

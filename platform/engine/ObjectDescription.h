@@ -29,6 +29,9 @@ struct ComponentDescription {
 
 // A scene object as content describes it: the source of templates and scenes.
 struct ObjectDescription {
+    // The deepest nesting of children a description may have.
+    static constexpr int kMaxDepth = 1000;
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -37,7 +40,8 @@ struct ObjectDescription {
     std::vector<ComponentDescription> components;
     std::vector<ObjectDescription> children;
 
-    // Reads the JSON of one object; `source` names the file in error messages. Throws ContentError.
+    // Reads the JSON of one object; `source` names the file in error messages. Throws ContentError, also for
+    // children nested deeper than kMaxDepth.
     static ObjectDescription Read(const std::string& json, const std::string& source);
     // Reads a list of root objects ({"objects": [...]}).
     static std::vector<ObjectDescription> ReadList(const std::string& json, const std::string& source);

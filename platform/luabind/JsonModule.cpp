@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <lua.hpp>
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -299,13 +304,92 @@ void PushJson(lua_State* L, const rapidjson::Value& v, int depth) {
     lua_pushnil(L);
 }
 
+// The power of ten of a number's first non-zero digit ("12.5e3" gives 4), for telling a number too large
+// for a double from one too small. `text` is a JSON number with a non-zero digit.
+long long LeadingPowerOfTen(std::string_view text) {
+    if (text.front() == '-') text.remove_prefix(1);
+    long long exponent = 0;
+    if (std::size_t e = text.find_first_of("eE"); e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        bool negative = digits.front() == '-';
+        if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc())
+            exponent = std::numeric_limits<long long>::max() / 2;
+        if (negative) exponent = -exponent;
+        text = text.substr(0, e);
+    }
+    auto point = static_cast<long long>(std::min(text.find('.'), text.size()));
+    auto first = static_cast<long long>(text.find_first_of("123456789"));
+    return exponent + (first < point ? point - 1 - first : point - first);
+}
+
+// Builds a document from the reader's events and converts each number itself: rapidjson 1.1.0's
+// full-precision conversion gives wrong values for some input ("0e300", "1.8e308", "184467440737095516159").
+// A number without fraction and exponent that fits 64 bits is an integer; any other number is the nearest
+// double, zero when it is too small, and an error when it is too large.
+template <class Stream>
+class DocumentBuilder {
+public:
+    DocumentBuilder(rapidjson::Document& doc, const Stream& in) : doc_(doc), in_(in) {}
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    // The reader passes numbers as text (kParseNumbersAsStringsFlag) to RawNumber.
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(std::int64_t i) { return doc_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType len, bool) {
+        std::string_view text(s, len);
+        const char* end = s + len;
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            std::int64_t i = 0;
+            auto [p, ec] = std::from_chars(s, end, i);
+            if (ec == std::errc() && p == end) return doc_.Int64(i);
+        }
+        double d = 0;
+        auto [p, ec] = std::from_chars(s, end, d);
+        if (ec == std::errc() && p == end) return doc_.Double(d);
+        if (ec == std::errc::result_out_of_range && p == end && LeadingPowerOfTen(text) < 0)
+            return doc_.Double(text.front() == '-' ? -0.0 : 0.0);
+        numberError_ = rapidjson::ParseResult(rapidjson::kParseErrorNumberTooBig, in_.Tell() - len);
+        return false;
+    }
+    bool String(const char* s, rapidjson::SizeType len, bool copy) { return doc_.String(s, len, copy); }
+    bool StartObject() { return doc_.StartObject(); }
+    bool Key(const char* s, rapidjson::SizeType len, bool copy) { return doc_.Key(s, len, copy); }
+    bool EndObject(rapidjson::SizeType members) { return doc_.EndObject(members); }
+    bool StartArray() { return doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return doc_.EndArray(elements); }
+
+    // Set when a number stopped the reader.
+    const rapidjson::ParseResult& NumberError() const { return numberError_; }
+
+private:
+    rapidjson::Document& doc_;
+    const Stream& in_;
+    rapidjson::ParseResult numberError_;
+};
+
 // Pushes the decoded value, or nil and the message.
 int DecodeText(lua_State* L, const char* text, std::size_t len) {
+    using Stream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text, len);
-    if (doc.HasParseError()) {
-        std::string msg = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " (at offset " +
-                          std::to_string(doc.GetErrorOffset()) + ")";
+    rapidjson::ParseResult result;
+    auto parse = [&](rapidjson::Document& d) {
+        rapidjson::MemoryStream bytes(text, len);
+        Stream in(bytes);
+        DocumentBuilder<Stream> builder(d, in);
+        result = rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(
+            in, builder);
+        if (builder.NumberError().IsError()) result = builder.NumberError();
+        return !result.IsError();
+    };
+    doc.Populate(parse);
+    if (result.IsError()) {
+        std::string msg = std::string(rapidjson::GetParseError_En(result.Code())) + " (at offset " +
+                          std::to_string(result.Offset()) + ")";
         lua_pushnil(L);
         lua_pushstring(L, msg.c_str());
         return 2;

@@ -128,7 +128,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{R"({"root": {"type": "Inverter"}})", {"task 'Inverter' (root)", "takes exactly 1 child, has 0"}},
         BadAsset{R"({"root": {"type": "Probe", "children": [{"type": "Probe"}]}})",
                  {"task 'Probe' (root)", "takes no children, has 1"}},
-        BadAsset{R"({"root": {"type": "Probe", "color": 1}})", {"task 'Probe' (root)", "unknown key 'color'"}}));
+        BadAsset{R"({"root": {"type": "Probe", "color": 1}})", {"task 'Probe' (root)", "unknown key 'color'"}},
+        // Names with an embedded NUL are not cut short into other names.
+        BadAsset{R"({"behaviorName\u0000x": "a"})", {"unknown key 'behaviorName"}},
+        BadAsset{R"({"root": {"type": "Probe", "variables": {"runFor": {"ref\u0000": "runFor"}}}})",
+                 {"variable 'runFor'", "SharedInt cannot hold an object"}}));
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// An asset whose root task is `depth` tasks deep: inverters down to one probe.
+std::string TaskChain(int depth) {
+    return R"({"root": )" + Repeat(R"({"type": "Inverter", "children": [)", depth - 1) + R"({"type": "Probe"})" +
+           Repeat("]}", depth - 1) + "}";
+}
+
+TEST_F(TreeAssetTest, DeepNestingIsAContentErrorNotACrash) {
+    constexpr int kDeep = 100000;
+    struct Case {
+        std::string json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {TaskChain(kDeep), "tasks nested deeper than 1000 levels"},
+        {TaskChain(TreeAsset::kMaxDepth + 1), "tasks nested deeper than 1000 levels"},
+        {R"({"variables": [{"name": "a", "kind": "SharedIntList", "value": )" + Repeat("[", kDeep) + Repeat("]", kDeep) +
+             "}]}",
+         "values nested deeper than 1000 levels"},
+        {R"({"root": )" + Repeat("[", kDeep) + Repeat("]", kDeep) + "}", "task at root: must be an object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Asset(c.json);
+            ADD_FAILURE() << "no error for " << c.json.substr(0, 80);
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(Asset(TaskChain(TreeAsset::kMaxDepth))->TaskCount(), TreeAsset::kMaxDepth);
+}
 
 TEST_F(TreeAssetTest, LoadsThroughTheContentRoot) {
     auto folder = std::filesystem::temp_directory_path() / ("vornel_bt_" + std::to_string(::getpid()));

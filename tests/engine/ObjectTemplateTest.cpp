@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/core/Color32.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Scene.h"
@@ -30,11 +31,31 @@ constexpr const char* kPanel = R"({
   ]
 })";
 
+// A component whose member is made by a constructor that refuses some arguments (channels above 255).
+class Swatch : public Component {
+public:
+    const TypeInfo* Type() const override { return TypeRegistry::Instance().Find<Swatch>(); }
+    Color32 tint;
+};
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// `depth` objects, each the only child of the one before.
+std::string Chain(int depth) {
+    return Repeat(R"({"children": [)", depth - 1) + "{}" + Repeat("]}", depth - 1);
+}
+
 class ObjectTemplateTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         LayerMask::SetLayerName(5, "UI");
+        if (!TypeRegistry::Instance().Find<Swatch>())
+            TypeBuilder<Swatch>("TestSwatch").Base<Component>().Constructor<>().Field("tint", &Swatch::tint);
     }
     void TearDown() override {
         LayerMask::ResetLayerNames();
@@ -120,7 +141,11 @@ TEST_F(ObjectTemplateTest, ContentErrorsNameTheFileTheObjectAndTheMember) {
          "TestRecorder.offset: Vector3 is not made from 5 numbers"},
         {R"({"name": "X", "components": [{"type": "TestRecorder", "fields": {"offset": {"w": 1}}}]})",
          R"(TestRecorder.offset: Vector3 has no member "w")"},
+        {R"({"name": "X", "components": [{"type": "TestSwatch", "fields": {"tint": [255, 256, 0, 1]}}]})",
+         R"(object "X": TestSwatch.tint: integer out of range)"},
         {R"({"name": "X", "colour": 1})", R"(object "X": unknown key "colour")"},
+        {R"({"name": "X", "name\u0000": "Y"})", R"(object "X": unknown key "name)"},
+        {R"({"name": "X", "components": [{"type": "TestRecorder\u0000"}]})", R"(unknown component type "TestRecorder)"},
         {R"({"name": "X", "transform": {"localPosition": [1, 2]}})",
          "Transform.localPosition: expects an array of 3 numbers"},
         {R"({"name": "X", "transform": {"pos": [1, 2, 3]}})", R"(component "Transform" has no member "pos")"},
@@ -138,6 +163,33 @@ TEST_F(ObjectTemplateTest, ContentErrorsNameTheFileTheObjectAndTheMember) {
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.json;
         }
     }
+}
+
+TEST_F(ObjectTemplateTest, DeepNestingIsAContentErrorNotACrash) {
+    constexpr int kDeep = 100000;
+    struct Case {
+        std::string json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Chain(kDeep), "t.tpl: objects nested deeper than 1000 levels"},
+        {Chain(ObjectDescription::kMaxDepth + 1), "t.tpl: objects nested deeper than 1000 levels"},
+        {R"({"name": "X", "components": [{"type": "TestRecorder", "fields": {"offset": )" + Repeat("[", kDeep) +
+             Repeat("]", kDeep) + "}}]}",
+         "TestRecorder.offset: Vector3 is not made from 1 numbers"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ObjectTemplate::Parse(c.json, "t.tpl");
+            ADD_FAILURE() << "no error for " << c.json.substr(0, 80);
+        } catch (const ContentError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.json.substr(0, 80);
+        }
+    }
+    auto deepest = ObjectTemplate::Parse(Chain(ObjectDescription::kMaxDepth), "t.tpl")->Instantiate();
+    int depth = 1;
+    for (auto t = deepest->GetTransform(); t->ChildCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, ObjectDescription::kMaxDepth);
 }
 
 TEST_F(ObjectTemplateTest, UnresolvedReferenceFailsAtInstantiateAndCreatesNothing) {

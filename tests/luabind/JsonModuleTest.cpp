@@ -110,6 +110,34 @@ TEST_F(Json, DecodeErrorsReturnNilAndAMessageWithTheOffset) {
     EXPECT_THAT(r[1].AsString(), HasSubstr("string expected"));
 }
 
+TEST_F(Json, NumbersDecodeToTheNearestDoubleOrAnInteger) {
+    // rapidjson 1.1.0's full-precision conversion got these wrong ("0e300" gave -2.2e-75, "1.8e308" NaN).
+    EXPECT_TRUE(Bool(R"(
+        local floats = {["0e300"] = 0.0, ["-0.0e300"] = -0.0, ["0.000E+23"] = 0.0, ["0.0001e4"] = 1.0,
+                        ["1.7976931348623157e308"] = 1.7976931348623157e308, ["1000e305"] = 1e308,
+                        ["184467440737095516159"] = 1.8446744073709552e20, ["9223372036854775808"] = 2.0^63,
+                        ["-9223372036854775809"] = -2.0^63, ["1e-400"] = 0.0, ["-1e-99999999999999999999"] = -0.0,
+                        ["2e-324"] = 0.0, ["3e-324"] = 5e-324, ["-1.5e300"] = -1.5e300}
+        for text, want in pairs(floats) do
+            local v = json.decode("[" .. text .. "]")[1]
+            if v ~= want or math.type(v) ~= "float" or 1 / v ~= 1 / want then
+                error(text .. " gave " .. string.format("%.17g", v))
+            end
+        end
+        local integers = {["-0"] = 0, ["9223372036854775807"] = math.maxinteger, ["-9223372036854775808"] = math.mininteger}
+        for text, want in pairs(integers) do
+            local v = json.decode(text)
+            if v ~= want or math.type(v) ~= "integer" then error(text .. " gave " .. tostring(v)) end
+        end
+        return true
+    )"));
+    for (const char* text : {"[1, 1.8e308]", "[1, 1000e306]", "[1, 17976931348623159e292]", "[1, 1e309]"}) {
+        auto r = lua.DoString(std::string("return json.decode('") + text + "')");
+        EXPECT_TRUE(r[0].IsNone()) << text;
+        EXPECT_EQ(r[1].AsString(), "Number too big to be stored in double. (at offset 4)") << text;
+    }
+}
+
 TEST_F(Json, DeeplyNestedInputIsAnErrorNotACrash) {
     auto r = lua.DoString("return json.decode(string.rep('[', 100000) .. string.rep(']', 100000))");
     EXPECT_TRUE(r[0].IsNone());

@@ -1,0 +1,1 @@
+{"name": "Dangling", "components": [{"type": "MemberProbe", "fields": {"target": {"ref": "Missing"}}}]}

@@ -1,0 +1,1 @@
+{"name": "Broken", "components": [{"type": "MemberProbe", "fields": {"Level": -1}}]}
