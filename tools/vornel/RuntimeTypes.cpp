@@ -1,5 +1,6 @@
 #include "tools/vornel/RuntimeTypes.h"
 
+#include "platform/framework/ui/UITypes.h"
 #include "src/app/boot/BootTypes.h"
 #include "src/combat/CombatTypes.h"
 #include "src/hotupdate/preload/PreloadTypes.h"
@@ -10,6 +11,7 @@ void RegisterRuntimeTypes() {
     game::RegisterBootTypes();
     game::RegisterCombatTypes();
     game::RegisterPreloadTypes();
+    fw::RegisterUITypes();
 }
 
 }  // namespace vornel::tools
