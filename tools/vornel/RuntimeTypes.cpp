@@ -1,5 +1,6 @@
 #include "tools/vornel/RuntimeTypes.h"
 
+#include "platform/framework/entity/EntityTypes.h"
 #include "platform/framework/ui/UITypes.h"
 #include "src/app/boot/BootTypes.h"
 #include "src/combat/CombatTypes.h"
@@ -12,6 +13,7 @@ void RegisterRuntimeTypes() {
     game::RegisterCombatTypes();
     game::RegisterPreloadTypes();
     fw::RegisterUITypes();
+    fw::RegisterEntityManagerTypes();
 }
 
 }  // namespace vornel::tools
