@@ -7,6 +7,7 @@
 namespace vornel {
 
 void ReflectApplication();
+void ReflectAudioClip();
 void ReflectBuiltinResources();
 void ReflectComponent();
 void ReflectDevice();
@@ -52,6 +53,7 @@ void RegisterEngineTypes() {
         ReflectSceneManager();
         ReflectObjectTemplate();
         ReflectTextAsset();
+        ReflectAudioClip();
         ReflectShaderVariantCollection();
         ReflectBuiltinResources();
         ReflectImmediateGui();

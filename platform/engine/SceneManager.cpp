@@ -70,7 +70,13 @@ std::shared_ptr<Scene> SceneManager::LoadScene(const std::string& assetName, Loa
     std::string file = Application::ContentFile(asset);
     auto text = FileUtil::ReadAllText(file);
     if (!text) throw ContentError(asset + ": scene file not found (" + file + ")");
-    auto descriptions = ObjectDescription::ReadList(*text, asset);
+    return LoadSceneContent(asset, *text, mode);
+}
+
+std::shared_ptr<Scene> SceneManager::LoadSceneContent(const std::string& assetName, const std::string& content,
+                                                      LoadSceneMode mode) {
+    std::string asset = WithExtension(assetName);
+    auto descriptions = ObjectDescription::ReadList(content, asset);
 
     ObjectBuilder builder(asset);
     std::vector<std::shared_ptr<SceneObject>> roots;

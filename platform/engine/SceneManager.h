@@ -68,6 +68,10 @@ public:
     // Additive adds it. The ".scn" extension may be left out. Throws ContentError when the file is missing or
     // malformed; nothing changes then.
     std::shared_ptr<Scene> LoadScene(const std::string& assetName, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads, as LoadScene does, from the text of the scene file `assetName` read elsewhere (by the resource
+    // manager, say); the asset name names the scene and its path. Throws ContentError for malformed content.
+    std::shared_ptr<Scene> LoadSceneContent(const std::string& assetName, const std::string& content,
+                                            LoadSceneMode mode = LoadSceneMode::Additive);
     // Loads at the start of the next frame; failures are reported through the operation (and logged).
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& assetName,
                                                        LoadSceneMode mode = LoadSceneMode::Additive);

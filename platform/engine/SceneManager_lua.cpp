@@ -1,6 +1,7 @@
 #include "platform/engine/ReflectionHelpers.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
 
 namespace vornel {
 
@@ -31,6 +32,9 @@ void ReflectSceneManager() {
         info, "LoadSceneAsync",
         [m](const std::string& n, LoadSceneMode mode) { return m()->LoadSceneAsync(n, mode); });
     reflection::Static<bool, std::string>(info, "UnloadScene", [m](const std::string& n) { return m()->UnloadScene(n); });
+    reflection::Static<bool, std::shared_ptr<SceneObject>, ScenePtr>(
+        info, "MoveObjectToScene",
+        [m](const std::shared_ptr<SceneObject>& o, const ScenePtr& s) { return m()->MoveObjectToScene(o, s); });
 }
 
 }  // namespace vornel
