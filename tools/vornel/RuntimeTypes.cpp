@@ -1,6 +1,8 @@
 #include "tools/vornel/RuntimeTypes.h"
 
 #include "platform/framework/entity/EntityTypes.h"
+#include "platform/framework/scene/SceneTypes.h"
+#include "platform/framework/sound/SoundTypes.h"
 #include "platform/framework/ui/UITypes.h"
 #include "src/app/boot/BootTypes.h"
 #include "src/combat/CombatTypes.h"
@@ -14,6 +16,8 @@ void RegisterRuntimeTypes() {
     game::RegisterPreloadTypes();
     fw::RegisterUITypes();
     fw::RegisterEntityManagerTypes();
+    fw::RegisterSceneManagerTypes();
+    fw::RegisterSoundTypes();
 }
 
 }  // namespace vornel::tools
