@@ -92,6 +92,16 @@ Engine::Engine()
 
 Engine::~Engine() {
     Shutdown();
+    auto hooks = std::move(frameHooks_);
+    frameHooks_.clear();
+    for (auto& h : hooks) {
+        if (h->id == 0 || !h->onEngineEnd) continue;
+        try {
+            h->onEngineEnd();
+        } catch (const std::exception& e) {
+            EngineLog::LogException(e);
+        }
+    }
     current = nullptr;
     NativeMessages().Clear();
 }
@@ -132,6 +142,7 @@ void Engine::Step(float dt) {
     RunFixedSteps();
     StartAndUpdate();
     routines_->AfterUpdate(clock_.time);
+    RunFrameHooks();
     RunHook(ActiveComponents(), [](Component& c) { c.LateUpdate(); }, true);
     gui_->BeginPass(clock_.frameCount);
     RunHook(ActiveComponents(), [](Component& c) { c.OnImmediateGui(); }, true);
@@ -190,6 +201,46 @@ void Engine::StartAndUpdate() {
         CallHook(*c, [](Component& comp) { comp.Start(); });
     }
     RunHook(components, [](Component& c) { c.Update(); }, true);
+}
+
+int Engine::AddFrameHook(FrameHook hook, std::function<void()> onEngineEnd) {
+    frameHooks_.push_back(
+        std::make_unique<FrameHookEntry>(FrameHookEntry{++lastFrameHookId_, std::move(hook), std::move(onEngineEnd)}));
+    return lastFrameHookId_;
+}
+
+bool Engine::RemoveFrameHook(int id) {
+    if (id <= 0) return false;
+    for (auto& h : frameHooks_) {
+        if (h->id != id) continue;
+        // The entry stays until the end of the next pass, so a hook can remove itself while it runs.
+        h->id = 0;
+        frameHooksRemoved_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Engine::RunFrameHooks() {
+    const float dt = clock_.deltaTime;
+    const float unscaledDt = clock_.unscaledDeltaTime;
+    // Hooks added during the pass sit beyond `count`.
+    const std::size_t count = frameHooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        FrameHookEntry* entry = frameHooks_[i].get();
+        if (entry->id == 0 || !entry->hook) continue;
+        try {
+            entry->hook(dt, unscaledDt);
+        } catch (const std::exception& e) {
+            EngineLog::LogException(e);
+        } catch (...) {
+            EngineLog::LogException("a frame hook failed with an unknown error");
+        }
+    }
+    if (frameHooksRemoved_) {
+        std::erase_if(frameHooks_, [](const std::unique_ptr<FrameHookEntry>& h) { return h->id == 0; });
+        frameHooksRemoved_ = false;
+    }
 }
 
 void Engine::DeferDestroy(const std::shared_ptr<Object>& target) {

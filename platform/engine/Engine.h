@@ -28,8 +28,8 @@ struct ScreenState;
 //
 // A frame: input applied; queued native messages delivered (SendNativeMessage); fixed steps (FixedUpdate,
 // then routines waiting for a fixed step) as scaled time accumulates; Start of components not started yet,
-// then Update; routines waiting for seconds or the next frame; LateUpdate; the immediate GUI pass; routines
-// waiting for the end of the frame; deferred destroys.
+// then Update; routines waiting for seconds or the next frame; the frame hooks (AddFrameHook); LateUpdate;
+// the immediate GUI pass; routines waiting for the end of the frame; deferred destroys.
 class Engine {
 public:
     Engine();
@@ -83,6 +83,17 @@ public:
     static void SendNativeMessage(const std::string& objectName, const std::string& method,
                                   const std::string& argument);
 
+    // Per-frame hooks for libraries the engine does not know (such as the tween manager). Each runs once per
+    // frame with the frame's scaled and unscaled deltas, after Update and the routines waiting for seconds or
+    // the next frame, before LateUpdate, in the order added. A hook added during the hook pass first runs in
+    // the next frame; one removed during it does not run afterwards. An exception escaping a hook is logged.
+    // `onEngineEnd`, when given, runs once when this engine is destroyed, after its scenes; the hooks are
+    // dropped then. Ids are positive and never reused by one engine.
+    using FrameHook = std::function<void(float dt, float unscaledDt)>;
+    int AddFrameHook(FrameHook hook, std::function<void()> onEngineEnd = {});
+    // False when the id names no hook of this engine.
+    bool RemoveFrameHook(int id);
+
     // Queues a scene object or component for destruction at the end of the frame.
     void DeferDestroy(const std::shared_ptr<Object>& target);
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -95,6 +106,13 @@ private:
     void ProcessDeferredDestroys();
     void DeliverNativeMessages();
     void Broadcast(const std::function<void(Component&)>& call);
+    void RunFrameHooks();
+
+    struct FrameHookEntry {
+        int id = 0;  // 0 once removed
+        FrameHook hook;
+        std::function<void()> onEngineEnd;
+    };
 
     TimeState clock_;
     std::unique_ptr<InputState> input_;
@@ -106,6 +124,9 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<ImmediateGui> gui_;
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    std::vector<std::unique_ptr<FrameHookEntry>> frameHooks_;  // entries stay put while the vector grows
+    int lastFrameHookId_ = 0;
+    bool frameHooksRemoved_ = false;
     std::thread::id mainThread_;
     bool inFrame_ = false;
     bool shutDown_ = false;

@@ -1,0 +1,27 @@
+#include "platform/tween/TweenTypes.h"
+
+#include <mutex>
+
+#include "platform/engine/EngineTypes.h"
+
+namespace vornel::tween {
+
+void ReflectEase();
+void ReflectTween();
+void ReflectSequence();
+void ReflectTweenManager();
+void ReflectTransformTweens();
+
+void RegisterTweenTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineTypes();
+        ReflectEase();
+        ReflectTween();
+        ReflectSequence();
+        ReflectTweenManager();
+        ReflectTransformTweens();
+    });
+}
+
+}  // namespace vornel::tween
