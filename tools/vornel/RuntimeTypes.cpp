@@ -4,6 +4,7 @@
 #include "platform/framework/scene/SceneTypes.h"
 #include "platform/framework/sound/SoundTypes.h"
 #include "platform/framework/ui/UITypes.h"
+#include "platform/tween/TweenTypes.h"
 #include "src/app/boot/BootTypes.h"
 #include "src/combat/CombatTypes.h"
 #include "src/hotupdate/preload/PreloadTypes.h"
@@ -18,6 +19,7 @@ void RegisterRuntimeTypes() {
     fw::RegisterEntityManagerTypes();
     fw::RegisterSceneManagerTypes();
     fw::RegisterSoundTypes();
+    tween::RegisterTweenTypes();
 }
 
 }  // namespace vornel::tools
