@@ -1,5 +1,6 @@
 #include "src/lua/LuaTypes.h"
 
+#include "platform/framework/resource/ResourceTypes.h"
 #include "src/app/AppTypes.h"
 
 namespace vornel::game {
@@ -21,6 +22,7 @@ void RegisterLuaTypes() {
     if (registered) return;
     registered = true;
     RegisterAppTypes();
+    fw::RegisterResourceTypes();
     ReflectLuaComponent();
     ReflectLuaEventArgs();
     ReflectLuaInitCompleteEventArgs();
