@@ -3,6 +3,8 @@
 
 namespace vornel::fw {
 
+// Scripts' Subscribe and Unsubscribe need the Lua binding, which this library does not link: the network
+// library adds them (platform/framework/network/LuaEventSubscriptions).
 void ReflectEventComponent() {
     TypeBuilder<EventComponent>("EventComponent")
         .Base<FrameworkComponent>()

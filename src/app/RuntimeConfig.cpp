@@ -29,6 +29,17 @@ bool IsHostText(const std::string& v) {
     return true;
 }
 
+// A whole number from 1 to 2147483647, written with digits only.
+bool IsPositiveCount(const std::string& v) {
+    if (v.empty() || v.size() > 10) return false;
+    long long n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n >= 1 && n <= 2147483647;
+}
+
 // An empty text when the value suits the key, else what is wrong with it.
 std::string Check(const std::string& name, const std::string& value) {
     if (name == RuntimeConfig::VersionServiceUrl || name == RuntimeConfig::AgreementUrl)
@@ -37,6 +48,8 @@ std::string Check(const std::string& name, const std::string& value) {
         return IsKeyText(value) ? "" : "must be 16, 24 or 32 printable ASCII characters";
     if (name == RuntimeConfig::LoginAnchor) return IsHostText(value) ? "" : "must be a host name or address, optionally with :port";
     if (name == RuntimeConfig::AppVersion) return value.empty() ? "must not be empty" : "";
+    if (name == RuntimeConfig::NetMaxFrameBytes || name == RuntimeConfig::NetMaxSendQueueBytes)
+        return IsPositiveCount(value) ? "" : "must be a whole number of bytes from 1 to 2147483647";
     return "";
 }
 
@@ -52,6 +65,8 @@ const std::vector<RuntimeConfig::Key>& RuntimeConfig::Keys() {
         {AgreementUrl, "http://127.0.0.1:8090/agreement.html", false, "address of the user-agreement page"},
         {AppVersion, "1.0.0", false, "the application's version text"},
         {DeviceId, "", false, "the device's unique identifier (empty: generated once and kept)"},
+        {NetMaxFrameBytes, "4194304", false, "largest body a game-server frame may announce, in bytes"},
+        {NetMaxSendQueueBytes, "16777216", false, "most bytes waiting to be sent to the game server"},
     };
     return keys;
 }

@@ -26,6 +26,8 @@ public:
     static constexpr const char* AgreementUrl = "agreementUrl";
     static constexpr const char* AppVersion = "appVersion";
     static constexpr const char* DeviceId = "deviceId";
+    static constexpr const char* NetMaxFrameBytes = "netMaxFrameBytes";
+    static constexpr const char* NetMaxSendQueueBytes = "netMaxSendQueueBytes";
 
     // Every key in a fixed order.
     static const std::vector<Key>& Keys();

@@ -147,6 +147,8 @@ Settings (--config / --set):
   agreementUrl         address of the user-agreement page
   appVersion           the application's version text (default 1.0.0)
   deviceId             the device's unique identifier (default: generated once, kept in the data folder)
+  netMaxFrameBytes     largest body a game-server frame may announce, in bytes (default 4194304)
+  netMaxSendQueueBytes most bytes waiting to be sent to the game server (default 16777216)
 Key values are never printed.
 
 Examples:

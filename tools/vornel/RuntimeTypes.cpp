@@ -8,6 +8,7 @@
 #include "src/app/boot/BootTypes.h"
 #include "src/combat/CombatTypes.h"
 #include "src/hotupdate/preload/PreloadTypes.h"
+#include "src/net/NetTypes.h"
 
 namespace vornel::tools {
 
@@ -20,6 +21,7 @@ void RegisterRuntimeTypes() {
     fw::RegisterSceneManagerTypes();
     fw::RegisterSoundTypes();
     tween::RegisterTweenTypes();
+    game::RegisterNetTypes();
 }
 
 }  // namespace vornel::tools

@@ -8,6 +8,7 @@
 
 #include "platform/core/FileUtil.h"
 #include "src/app/RuntimeConfig.h"
+#include "src/net/GameServer.h"
 #include "tools/vornel/Configuration.h"
 #include "tools/vornel/VersionService.h"
 
@@ -36,9 +37,18 @@ int ServeCommand(const ServeOptions& o, const std::atomic<bool>* stop) {
         std::cerr << "vornel serve: " << error << "\n";
         return 1;
     }
+    game::GameServer gameServer(config.Get(game::RuntimeConfig::NetMsgKey));
+    gameServer.SetLog([](const std::string& line) { std::cout << line << std::endl; });
+    if (o.gamePort > 0 && !gameServer.Start(o.host, o.gamePort, error)) {
+        std::cerr << "vornel serve: game server: " << error << "\n";
+        service.Stop();
+        return 1;
+    }
     std::cout << "serving " << folder << "\n"
               << "  version service  " << service.BaseUrl() << VersionService::kPath << "\n"
               << "  files            " << service.BaseUrl() << VersionService::kFilesPath << "/\n"
+              << (o.gamePort > 0 ? "  game server      " + o.host + ":" + std::to_string(gameServer.Port()) + "\n"
+                                 : std::string())
               << "run the client against them with:\n"
               << "  vornel run --set versionServiceUrl=" << service.BaseUrl() << VersionService::kPath << "\n"
               << std::flush;
@@ -53,6 +63,7 @@ int ServeCommand(const ServeOptions& o, const std::atomic<bool>* stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::signal(SIGINT, previous);
+    gameServer.Stop();
     service.Stop();
     std::cout << "vornel serve: stopped" << std::endl;
     return 0;

@@ -37,7 +37,9 @@ const EVP_CIPHER* CipherForKey(std::size_t keyLength) {
 const unsigned char* Data(const Bytes& b) { return reinterpret_cast<const unsigned char*>(b.data()); }
 const unsigned char* Data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-Bytes Transform(const unsigned char* input, std::size_t length, const std::string& password, bool encrypt) {
+// The transformed bytes after `front` bytes left for the caller (a frame's length field, say).
+Bytes Transform(const unsigned char* input, std::size_t length, const std::string& password, bool encrypt,
+                std::size_t front = 0) {
     const EVP_CIPHER* cipher = CipherForKey(password.size());
     if (!cipher) throw CryptError("AES is not available");
     if (length > static_cast<std::size_t>(INT32_MAX) - 32) throw CryptError("The input is too large.");
@@ -45,15 +47,15 @@ Bytes Transform(const unsigned char* input, std::size_t length, const std::strin
     std::unique_ptr<EVP_CIPHER_CTX, ContextFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, Data(password), nullptr, encrypt ? 1 : 0, nullptr) != 1)
         throw CryptError("AES initialisation failed");
-    Bytes out(length + 16);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    Bytes out(front + length + 16);
+    auto* o = reinterpret_cast<unsigned char*>(out.data()) + front;
     int written = 0;
     if (EVP_CipherUpdate(ctx.get(), o, &written, input, static_cast<int>(length)) != 1)
         throw CryptError("AES transform failed");
     int last = 0;
     if (EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
         throw CryptError("Padding is invalid and cannot be removed.");
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(front + static_cast<std::size_t>(written + last));
     return out;
 }
 
@@ -72,6 +74,10 @@ Bytes CryptUtility::AESEncrypt(const std::string& Data_, const std::string& pass
 
 Bytes CryptUtility::AESEncrypt(const Bytes& toEncryptArray, const std::string& password) {
     return Transform(Data(toEncryptArray), toEncryptArray.size(), password, true);
+}
+
+Bytes CryptUtility::AESEncryptAfter(std::size_t front, const std::string& Data_, const std::string& password) {
+    return Transform(Data(Data_), Data_.size(), password, true, front);
 }
 
 Bytes CryptUtility::AESDecrypt(const Bytes& toEncryptArray, const std::string& password) {

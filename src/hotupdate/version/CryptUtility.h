@@ -32,6 +32,8 @@ public:
     // The text's bytes (UTF-8) encrypted.
     static Bytes AESEncrypt(const std::string& Data, const std::string& password);
     static Bytes AESEncrypt(const Bytes& toEncryptArray, const std::string& password);
+    // `front` zero bytes followed by the ciphertext of the text: room for a header without a copy.
+    static Bytes AESEncryptAfter(std::size_t front, const std::string& Data, const std::string& password);
     // Throws CryptError for a body that is not whole blocks or whose padding is wrong.
     static Bytes AESDecrypt(const Bytes& toEncryptArray, const std::string& password);
 
