@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/framework/entity/EntityInstancePool.h"
+#include "platform/framework/resource/AssetInstancePool.h"
 
 namespace vornel {
 class SceneObject;
@@ -71,7 +71,7 @@ private:
     float autoReleaseTime_ = 0;
     Ref<SceneObject> holder_;
     std::vector<std::shared_ptr<fw::Entity>> entities_;
-    EntityInstancePool pool_;
+    AssetInstancePool pool_;
 };
 
 }  // namespace vornel::fw

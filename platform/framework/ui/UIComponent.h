@@ -8,7 +8,7 @@
 
 #include "platform/core/Any.h"
 #include "platform/framework/FrameworkComponent.h"
-#include "platform/framework/ui/UIFormInstancePool.h"
+#include "platform/framework/resource/AssetInstancePool.h"
 
 namespace vornel {
 class SceneObject;
@@ -39,7 +39,7 @@ class UIGroup;
 // event, and its template is released when it arrives. Closing what is neither open nor loading throws.
 //
 // Each frame (Update): recycling of the forms closed in the previous frame; the pool's auto-release (every
-// InstanceAutoReleaseInterval seconds of real time, see UIFormInstancePool); OnUpdate(Time::DeltaTime(),
+// InstanceAutoReleaseInterval seconds of real time, see AssetInstancePool); OnUpdate(Time::DeltaTime(),
 // Time::UnscaledDeltaTime()) for the open forms of every group, from the top down to the first paused one.
 //
 // Instances live below the root object "UI Form Instances", kept across scenes, which holds one object
@@ -146,7 +146,7 @@ private:
     std::vector<std::shared_ptr<UIGroup>> groups_;
     std::map<std::int32_t, Loading> loading_;
     std::vector<std::shared_ptr<UIForm>> recycleQueue_;
-    UIFormInstancePool pool_;
+    AssetInstancePool pool_;
     std::shared_ptr<SceneObject> instanceRoot_;
     std::int32_t serial_ = 0;
     float instanceAutoReleaseInterval_ = kDefaultInstanceAutoReleaseInterval;

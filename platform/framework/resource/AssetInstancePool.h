@@ -15,7 +15,8 @@ namespace vornel::fw {
 
 class ResourceComponent;
 
-// An entity group's pool of instances, by asset name. Each instance holds the template it was made from (one
+// A pool of scene-object instances made from loaded assets, by asset name (the UI manager's form instances,
+// an entity group's entities). Each instance holds the template it was made from (one
 // reference of the resource manager's cache); releasing the instance destroys its object and unloads the
 // template. An instance is in use from its registration or spawn until it is unspawned.
 //
@@ -23,12 +24,12 @@ class ResourceComponent;
 // instances (used or not) than its capacity, the unused ones unused longest. Instances in use are never
 // released. Spawn hands out the instance of the asset unused most recently, so older ones can expire. Times are
 // seconds of real time. Main thread only.
-class EntityInstancePool {
+class AssetInstancePool {
 public:
-    EntityInstancePool() = default;
-    EntityInstancePool(const EntityInstancePool&) = delete;
-    EntityInstancePool& operator=(const EntityInstancePool&) = delete;
-    ~EntityInstancePool();
+    AssetInstancePool() = default;
+    AssetInstancePool(const AssetInstancePool&) = delete;
+    AssetInstancePool& operator=(const AssetInstancePool&) = delete;
+    ~AssetInstancePool();
 
     int Capacity() const { return capacity_; }
     void SetCapacity(int capacity) { capacity_ = capacity; }

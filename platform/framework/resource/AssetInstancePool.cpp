@@ -1,4 +1,4 @@
-#include "platform/framework/entity/EntityInstancePool.h"
+#include "platform/framework/resource/AssetInstancePool.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,9 +8,9 @@
 
 namespace vornel::fw {
 
-EntityInstancePool::~EntityInstancePool() { ReleaseAll(); }
+AssetInstancePool::~AssetInstancePool() { ReleaseAll(); }
 
-void EntityInstancePool::Register(const std::string& assetName, std::shared_ptr<SceneObject> object,
+void AssetInstancePool::Register(const std::string& assetName, std::shared_ptr<SceneObject> object,
                                   std::shared_ptr<Object> asset, std::weak_ptr<ResourceComponent> resource) {
     auto instance = std::make_unique<Instance>(Instance{assetName, std::move(object), std::move(asset),
                                                         std::move(resource)});
@@ -18,7 +18,7 @@ void EntityInstancePool::Register(const std::string& assetName, std::shared_ptr<
     instances_.push_back(std::move(instance));
 }
 
-std::shared_ptr<SceneObject> EntityInstancePool::Spawn(const std::string& assetName) {
+std::shared_ptr<SceneObject> AssetInstancePool::Spawn(const std::string& assetName) {
     auto it = unused_.find(assetName);
     if (it == unused_.end()) return nullptr;
     auto& list = it->second;
@@ -32,7 +32,7 @@ std::shared_ptr<SceneObject> EntityInstancePool::Spawn(const std::string& assetN
     return nullptr;
 }
 
-bool EntityInstancePool::Unspawn(const SceneObject& object, float now) {
+bool AssetInstancePool::Unspawn(const SceneObject& object, float now) {
     auto it = byObject_.find(&object);
     if (it == byObject_.end()) return false;
     Instance* instance = it->second;
@@ -43,12 +43,12 @@ bool EntityInstancePool::Unspawn(const SceneObject& object, float now) {
     return true;
 }
 
-void EntityInstancePool::Release(const SceneObject& object) {
+void AssetInstancePool::Release(const SceneObject& object) {
     auto it = byObject_.find(&object);
     if (it != byObject_.end()) ReleaseChosen({it->second});
 }
 
-void EntityInstancePool::Release(float now) {
+void AssetInstancePool::Release(float now) {
     std::vector<Instance*> chosen;
     std::vector<Instance*> kept;
     for (const auto& i : instances_) {
@@ -65,7 +65,7 @@ void EntityInstancePool::Release(float now) {
     ReleaseChosen(chosen);
 }
 
-void EntityInstancePool::ReleaseOverCapacity() {
+void AssetInstancePool::ReleaseOverCapacity() {
     auto over = Count() - capacity_;
     if (over <= 0) return;
     std::vector<Instance*> unused;
@@ -77,26 +77,26 @@ void EntityInstancePool::ReleaseOverCapacity() {
     ReleaseChosen(unused);
 }
 
-void EntityInstancePool::ReleaseAll() {
+void AssetInstancePool::ReleaseAll() {
     auto all = std::exchange(instances_, {});
     unused_.clear();
     byObject_.clear();
     for (auto& i : all) Free(*i);
 }
 
-void EntityInstancePool::DropDestroyed() {
+void AssetInstancePool::DropDestroyed() {
     std::vector<Instance*> gone;
     for (const auto& i : instances_)
         if (IsNull(i->object)) gone.push_back(i.get());
     ReleaseChosen(gone);
 }
 
-int EntityInstancePool::UnusedCount() const {
+int AssetInstancePool::UnusedCount() const {
     return static_cast<int>(
         std::count_if(instances_.begin(), instances_.end(), [](const auto& i) { return !i->inUse; }));
 }
 
-void EntityInstancePool::ReleaseChosen(const std::vector<Instance*>& chosen) {
+void AssetInstancePool::ReleaseChosen(const std::vector<Instance*>& chosen) {
     if (chosen.empty()) return;
     std::vector<std::unique_ptr<Instance>> taken;
     for (Instance* c : chosen) {
@@ -111,7 +111,7 @@ void EntityInstancePool::ReleaseChosen(const std::vector<Instance*>& chosen) {
     for (auto& i : taken) Free(*i);
 }
 
-void EntityInstancePool::ForgetUnused(Instance& instance) {
+void AssetInstancePool::ForgetUnused(Instance& instance) {
     auto it = unused_.find(instance.assetName);
     if (it == unused_.end()) return;
     auto& list = it->second;
@@ -119,7 +119,7 @@ void EntityInstancePool::ForgetUnused(Instance& instance) {
     if (list.empty()) unused_.erase(it);
 }
 
-void EntityInstancePool::Free(Instance& instance) {
+void AssetInstancePool::Free(Instance& instance) {
     if (!IsNull(instance.object)) SceneObject::Destroy(instance.object);
     if (auto resource = instance.resource.lock(); resource && !resource->IsDestroyed() && instance.asset)
         resource->UnloadAsset(instance.asset);
