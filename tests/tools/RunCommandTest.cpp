@@ -105,7 +105,8 @@ TEST_F(RunCommandTest, TheFunnelReachesTheSimulatedSdkOnAndroid) {
     std::vector<std::string> lines;
     auto watch = EngineLog::Subscribe(
         [&lines](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
-    RunOptions o = Stepped(30);
+    RunOptions o = Stepped(60);
+    o.dt.reset();  // real time: the preload's files are read on worker threads, which stepped frames do not wait for
     o.platform = "Android";
     EXPECT_EQ(RunCommand(o), 0);
     EngineLog::Unsubscribe(watch);
