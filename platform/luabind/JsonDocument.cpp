@@ -143,17 +143,19 @@ int Depth(const NativeValue& v) {
     return deepest + 1;
 }
 
+// true, or false and the message: what the document's parse, load and save return.
+int PushOutcome(lua_State* L, bool ok, const std::string& error) {
+    lua_pushboolean(L, ok ? 1 : 0);
+    if (ok) return 1;
+    lua_pushlstring(L, error.data(), error.size());
+    return 2;
+}
+
 int Parse(lua_State* L) {
     NativeDocument& doc = CheckSelf<NativeDocument>(L, kDocumentType, "Document.parse");
     std::string_view text = CheckString(L, 2, 1, "Document.parse");
     std::string error;
-    if (!ParseJson(text, doc, error)) {
-        lua_pushboolean(L, 0);
-        lua_pushlstring(L, error.data(), error.size());
-        return 2;
-    }
-    lua_pushboolean(L, 1);
-    return 1;
+    return PushOutcome(L, ParseJson(text, doc, error), error);
 }
 
 int Stringify(lua_State* L) {
@@ -205,26 +207,14 @@ int Save(lua_State* L) {
     std::string path(CheckString(L, 2, 1, "Document.save"));
     std::string text = WriteJson(doc, ReadWriteOptions(L, 3, 2, "Document.save"));
     std::string error;
-    if (!WriteFileAtomically(path, text, error)) {
-        lua_pushboolean(L, 0);
-        lua_pushlstring(L, error.data(), error.size());
-        return 2;
-    }
-    lua_pushboolean(L, 1);
-    return 1;
+    return PushOutcome(L, WriteFileAtomically(path, text, error), error);
 }
 
 int LoadFile(lua_State* L) {
     NativeDocument& doc = CheckSelf<NativeDocument>(L, kDocumentType, "Document.load");
     std::string text = ReadFile(std::string(CheckString(L, 2, 1, "Document.load")));
     std::string error;
-    if (!ParseJson(text, doc, error)) {
-        lua_pushboolean(L, 0);
-        lua_pushlstring(L, error.data(), error.size());
-        return 2;
-    }
-    lua_pushboolean(L, 1);
-    return 1;
+    return PushOutcome(L, ParseJson(text, doc, error), error);
 }
 
 // __index of the module's userdata: the methods (upvalue 1), and an error for any other name.

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/framework/FrameworkLog.h"
+#include "src/app/ClientApp.h"
 #include "src/app/RuntimeConfig.h"
 #include "src/sdk/QuillSdkHelper.h"
 
@@ -61,6 +62,10 @@ std::string SDKComponent::AnchorUrl(const std::string& loginAnchor) {
     std::string base = isAddress ? loginAnchor : "http://" + loginAnchor;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + kAnchorPath;
+}
+
+void SDKComponent::Track(const std::string& eventName) {
+    if (auto sdk = ClientApp::SDK.Lock()) sdk->TrackMyEvent(eventName, "");
 }
 
 void SDKComponent::TrackMyEvent(const std::string& eventName, const std::string& ext) {

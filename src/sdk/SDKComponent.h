@@ -21,6 +21,8 @@ public:
     // the event id, any other name sends ext (nothing but an error log when that is empty). Names containing
     // "Percent" are sent at most once per process.
     void TrackMyEvent(const std::string& eventName, const std::string& ext);
+    // Reports a funnel event with no extra code through the registry's SDK component; nothing without one.
+    static void Track(const std::string& eventName);
     // Stores callback in m_InitCallback.
     void Initialized(std::function<void(bool)> callback);
 

@@ -20,6 +20,7 @@
 #include "src/hotupdate/version/CryptUtility.h"
 #include "src/sdk/SDKComponent.h"
 #include "tests/lua/LuaHostFixture.h"
+#include "tests/sdk/SdkTestSupport.h"
 
 namespace vornel::game::test {
 namespace {
@@ -40,24 +41,6 @@ const std::string kShaderSource = R"({"shaders": [{"name": "Standard", "variants
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-class FunnelBridge : public JavaBridge {
-public:
-    std::shared_ptr<JavaObject> GetStaticObject(const std::string& className, const std::string&) override {
-        return std::make_shared<JavaObject>(className);
-    }
-    Any Call(const std::shared_ptr<JavaObject>&, const std::string& method, std::vector<Any> args) override {
-        if (method == "Execute" && !args.empty()) commands.push_back(args[0].AsString());
-        return {};
-    }
-    int Count(const std::string& eventName) const {
-        int n = 0;
-        for (const auto& c : commands)
-            if (c.find("\"nickname\":\"" + eventName + "\"") != std::string::npos) ++n;
-        return n;
-    }
-    std::vector<std::string> commands;
-};
-
 // A content folder with a preload list, plain and encrypted scripts, a tree asset, a video and shader
 // variants; the start object carries the framework, the game's components and a procedure component whose
 // entrance is the preload.
@@ -65,7 +48,7 @@ class PreloadTest : public LuaHostFixture {
 protected:
     void SetUp() override {
         RegisterPreloadTypes();
-        bridge = std::make_shared<FunnelBridge>();
+        bridge = std::make_shared<RecordingBridge>();
         JavaBridge::SetCurrent(bridge);
         ShaderVariantCollection::ResetWarmedUpCount();
         LuaHostFixture::SetUp();
@@ -146,11 +129,11 @@ protected:
         EXPECT_EQ(preload->PreAssets.count(kVideo), 0u);
         EXPECT_EQ(preload->PreAssets.count(kTree), 1u);
         EXPECT_EQ(preload->PreAssets.count(kShaders), 1u);
-        EXPECT_EQ(bridge->Count("GAME_CLIENT_UPDATE_BEGIN_PROLOAD"), 1);
-        EXPECT_EQ(bridge->Count("GAME_CLIENT_UPDATE_END_PROLOAD"), 1);
+        EXPECT_EQ(bridge->Funnel("GAME_CLIENT_UPDATE_BEGIN_PROLOAD"), 1);
+        EXPECT_EQ(bridge->Funnel("GAME_CLIENT_UPDATE_END_PROLOAD"), 1);
     }
 
-    std::shared_ptr<FunnelBridge> bridge;
+    std::shared_ptr<RecordingBridge> bridge;
     std::shared_ptr<PreLoadComponent> preload;
     std::shared_ptr<BehaviorAsset> behaviors;
     std::shared_ptr<fw::ProcedureComponent> procedures;
@@ -159,7 +142,7 @@ protected:
 TEST_F(PreloadTest, EditorModeFilesEveryAssetThenStartsLua) {
     Boot();
     ExpectEverythingFiled();
-    EXPECT_EQ(bridge->Count("GAME_CLIENT_UPDATE_ERROR_PROLOAD"), 0);
+    EXPECT_EQ(bridge->Funnel("GAME_CLIENT_UPDATE_ERROR_PROLOAD"), 0);
 }
 
 TEST_F(PreloadTest, PackageModeReadsThroughTheVersionList) {
@@ -210,7 +193,7 @@ TEST_F(PreloadTest, AFailedAssetIsReportedAndTheRunStillCompletes) {
     EXPECT_EQ(preload->LoadFailedCount, 1);
     EXPECT_EQ(preload->FailedAssets, std::vector<std::string>{missing});
     EXPECT_TRUE(LoggedContaining(LogType::Error, missing));
-    EXPECT_EQ(bridge->Count("GAME_CLIENT_UPDATE_ERROR_PROLOAD"), 1);
+    EXPECT_EQ(bridge->Funnel("GAME_CLIENT_UPDATE_ERROR_PROLOAD"), 1);
     // The name listed twice was loaded once, with a warning.
     EXPECT_TRUE(LoggedContaining(LogType::Warning, kMain + " is listed twice"));
 }
@@ -241,7 +224,7 @@ TEST_F(PreloadTest, AMissingListIsRetriedThenReportedAndTheStepWaits) {
     ASSERT_NE(step, nullptr);
     EXPECT_TRUE(step->listFailed);
     EXPECT_EQ(step->listAttempts, ProcedurePreLoad::kListAttempts);
-    EXPECT_EQ(bridge->Count("GAME_CLIENT_UPDATE_ERROR_PROLOAD"), ProcedurePreLoad::kListAttempts);
+    EXPECT_EQ(bridge->Funnel("GAME_CLIENT_UPDATE_ERROR_PROLOAD"), ProcedurePreLoad::kListAttempts);
     EXPECT_TRUE(LoggedContaining(LogType::Error, AssetUtility::GetPreloadFileListPath()));
     Step(10);
     EXPECT_TRUE(CurrentIs<ProcedurePreLoad>());

@@ -40,6 +40,14 @@ public:
         return {};
     }
 
+    // Funnel commands sent for the event name ("Execute" calls naming it as their nickname).
+    int Funnel(const std::string& eventName) const {
+        int n = 0;
+        for (const auto& c : calls)
+            if (c.rfind("Execute(", 0) == 0 && c.find("\"nickname\":\"" + eventName + "\"") != std::string::npos) ++n;
+        return n;
+    }
+
     std::shared_ptr<JavaObject> activity = std::make_shared<JavaObject>("Activity");
     std::vector<std::string> calls;
     std::vector<std::string> foreign;  // calls on other targets

@@ -19,33 +19,13 @@
 #include "src/hotupdate/version/WebRequestEventRegister.h"
 #include "src/sdk/SDKComponent.h"
 #include "tests/lua/LuaHostFixture.h"
+#include "tests/sdk/SdkTestSupport.h"
 #include "tests/webrequest/LoopbackServer.h"
 
 namespace vornel::game::test {
 namespace {
 
 const std::string kServiceKey = "Tr5uWq8eYn3oKa6j";
-
-// Records the funnel commands the tracker hands to the SDK's Java side.
-class RecordingBridge : public JavaBridge {
-public:
-    std::shared_ptr<JavaObject> GetStaticObject(const std::string& className, const std::string&) override {
-        return std::make_shared<JavaObject>(className);
-    }
-    Any Call(const std::shared_ptr<JavaObject>&, const std::string& method, std::vector<Any> args) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (method == "Execute" && !args.empty()) commands.push_back(args[0].AsString());
-        return {};
-    }
-    bool Sent(const std::string& eventName) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& c : commands)
-            if (c.find("\"nickname\":\"" + eventName + "\"") != std::string::npos) return true;
-        return false;
-    }
-    std::mutex mutex;
-    std::vector<std::string> commands;
-};
 
 std::string Envelope(int code, const std::string& data, const std::string& message = "") {
     return "{\"code\":" + std::to_string(code) + ",\"data\":\"" + data + "\",\"message\":\"" + message + "\"}";
@@ -248,13 +228,13 @@ TEST_F(VersionServiceTest, BadAnswersReportTheJsonErrorAndKeepTheStoredRecord) {
         {"not an object", Envelope(0, Sealed("[1,2]")), "ResourceVersionInfo"},
     };
     for (const auto& c : cases) {
-        bridge->commands.clear();
+        bridge->calls.clear();
         service.answer = c.body;
         const Outcome o = Request();
         EXPECT_EQ(o.successes, 0) << c.what;
         ASSERT_EQ(o.errors, 1) << c.what;
         EXPECT_NE(o.error.find(c.message), std::string::npos) << c.what << ": " << o.error;
-        EXPECT_TRUE(bridge->Sent("GAME_CLIENT_UPDATE_ADDRESS_JSON_ERROR")) << c.what;
+        EXPECT_GT(bridge->Funnel("GAME_CLIENT_UPDATE_ADDRESS_JSON_ERROR"), 0) << c.what;
         EXPECT_EQ(ResourceExtension::GetVersionInfo(resource), stored) << c.what;
     }
 }
@@ -265,7 +245,7 @@ TEST_F(VersionServiceTest, HttpErrorStatusIsAConnectFailureAndItsBodyIsNotAnAnsw
     EXPECT_EQ(o.successes, 0);
     ASSERT_EQ(o.errors, 1);
     EXPECT_NE(o.error.find("503"), std::string::npos) << o.error;
-    EXPECT_TRUE(bridge->Sent("GAME_CLIENT_UPDATE_CONNECT_ADDRESS_ERROR"));
+    EXPECT_GT(bridge->Funnel("GAME_CLIENT_UPDATE_CONNECT_ADDRESS_ERROR"), 0);
     EXPECT_EQ(ResourceExtension::GetVersionInfo(resource), nullptr);
 }
 
@@ -276,7 +256,7 @@ TEST_F(VersionServiceTest, ASilentServerFailsAtTheTimeoutWhileFramesRun) {
     const Outcome o = Request();
     ASSERT_EQ(o.errors, 1);
     EXPECT_GT(Time::FrameCount() - before, 10);
-    EXPECT_TRUE(bridge->Sent("GAME_CLIENT_UPDATE_CONNECT_ADDRESS_ERROR"));
+    EXPECT_GT(bridge->Funnel("GAME_CLIENT_UPDATE_CONNECT_ADDRESS_ERROR"), 0);
 }
 
 TEST_F(VersionServiceTest, LuaCallsTheOperationsAsMethodsOfTheResourceManager) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "tools/vornel/OptionArgs.h"
+
 namespace vornel::tools {
 
 namespace {
@@ -46,14 +48,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     RunOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& out) { return TakeValue(args, i, out, error); };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -76,12 +71,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
         } else if (a == "--config") {
             if (!value(o.config)) return std::nullopt;
         } else if (a == "--set") {
-            if (!value(v)) return std::nullopt;
-            if (v.find('=') == std::string::npos || v.front() == '=') {
-                error = "--set takes KEY=VALUE, for example --set versionServiceUrl=http://127.0.0.1:8090/vmgmt/api/version";
-                return std::nullopt;
-            }
-            o.settings.push_back(v);
+            if (!TakeSetting(args, i, o.settings, error)) return std::nullopt;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 0) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "tools/vornel/OptionArgs.h"
+
 namespace vornel::tools {
 
 namespace {
@@ -21,14 +23,7 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
     ServeOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& out) { return TakeValue(args, i, out, error); };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -63,12 +58,7 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
         } else if (a == "--config") {
             if (!value(o.config)) return std::nullopt;
         } else if (a == "--set") {
-            if (!value(v)) return std::nullopt;
-            if (v.find('=') == std::string::npos || v.front() == '=') {
-                error = "--set takes KEY=VALUE";
-                return std::nullopt;
-            }
-            o.settings.push_back(v);
+            if (!TakeSetting(args, i, o.settings, error)) return std::nullopt;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;

@@ -82,7 +82,7 @@ void PreLoadComponent::OnFailed(const std::string& name, fw::LoadResourceStatus,
     ++LoadFailedCount;
     FailedAssets.push_back(name);
     fw::FrameworkLog::Error("Preload: " + name + " failed to load: " + error);
-    if (auto sdk = ClientApp::SDK.Lock()) sdk->TrackMyEvent(kErrorEvent, "");
+    SDKComponent::Track(kErrorEvent);
     CompleteIfDone();
 }
 

@@ -23,10 +23,6 @@ namespace vornel::game {
 
 namespace {
 
-void Track(const char* eventName) {
-    if (auto sdk = ClientApp::SDK.Lock()) sdk->TrackMyEvent(eventName, "");
-}
-
 bool Contains(const std::string& name, const char* root) { return name.find(root) != std::string::npos; }
 
 void StoreScript(const std::string& name, const TextAsset& text) {
@@ -39,7 +35,7 @@ void StoreScript(const std::string& name, const TextAsset& text) {
         lua->AddScripts(name, CryptUtility::DecryptLuaScripts(text.GetBytes()));
     } catch (const CryptError& e) {
         fw::FrameworkLog::Error("Preload: script " + name + " cannot be decrypted: " + e.what());
-        Track(PreLoadComponent::kErrorEvent);
+        SDKComponent::Track(PreLoadComponent::kErrorEvent);
     }
 }
 
@@ -53,7 +49,7 @@ void WriteVideo(const std::string& name, const TextAsset& text) {
     std::string error;
     if (!FileUtil::CreateFolders(folder, &error) || !FileUtil::WriteAllBytes(folder + "/" + file, text.GetBytes(), &error)) {
         fw::FrameworkLog::Error("Preload: video " + name + " cannot be written: " + error);
-        Track(PreLoadComponent::kErrorEvent);
+        SDKComponent::Track(PreLoadComponent::kErrorEvent);
     }
 }
 
@@ -73,7 +69,7 @@ void ProcedurePreLoad::OnEnter() {
             PreLoadAllCompleteEventArgs::EventId(),
             [this](const std::shared_ptr<Object>&, const std::shared_ptr<fw::GameEventArgs>&) { OnPreLoadAllComplete(); });
     }
-    Track("GAME_CLIENT_UPDATE_BEGIN_PROLOAD");
+    SDKComponent::Track("GAME_CLIENT_UPDATE_BEGIN_PROLOAD");
     LoadList();
 }
 
@@ -119,7 +115,7 @@ void ProcedurePreLoad::OnListLoaded(const std::shared_ptr<Object>& asset) {
 }
 
 void ProcedurePreLoad::OnListFailed(const std::string& error) {
-    Track("GAME_CLIENT_UPDATE_ERROR_PROLOAD");
+    SDKComponent::Track("GAME_CLIENT_UPDATE_ERROR_PROLOAD");
     const std::string listName = AssetUtility::GetPreloadFileListPath();
     if (listAttempts < kListAttempts) {
         fw::FrameworkLog::Warning("Preload: the list " + listName + " cannot be loaded (" + error + "); trying again.");
@@ -156,7 +152,7 @@ void ProcedurePreLoad::OnPreLoadComplete(const std::shared_ptr<fw::GameEventArgs
 }
 
 void ProcedurePreLoad::OnPreLoadAllComplete() {
-    Track("GAME_CLIENT_UPDATE_END_PROLOAD");
+    SDKComponent::Track("GAME_CLIENT_UPDATE_END_PROLOAD");
     isDone = true;
 }
 

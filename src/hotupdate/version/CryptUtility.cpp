@@ -84,12 +84,10 @@ Bytes CryptUtility::AESDecrypt(const Bytes& toEncryptArray, const std::string& p
     return Transform(Data(toEncryptArray), toEncryptArray.size(), password, false);
 }
 
-std::string CryptUtility::EnMD5(const std::string& text) { return EnMD5(Bytes(text.begin(), text.end())); }
-
-std::string CryptUtility::EnMD5(const Bytes& bytes) {
+std::string CryptUtility::EnMD5(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
         throw CryptError("MD5 failed");
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -100,8 +98,6 @@ std::string CryptUtility::EnMD5(const Bytes& bytes) {
     }
     return out;
 }
-
-bool CryptUtility::IsEncryptedScript(const Bytes& bytes) { return StartsWithTag(bytes); }
 
 Bytes CryptUtility::EncryptLuaScripts(const Bytes& bytes) {
     if (StartsWithTag(bytes)) return bytes;

@@ -39,14 +39,11 @@ public:
 
     // 32 upper-case hexadecimal digits of the MD5 digest of the text's bytes.
     static std::string EnMD5(const std::string& text);
-    static std::string EnMD5(const Bytes& bytes);
 
     // The script in the encrypted format; an already tagged script (longer than the tag) is returned as is.
     static Bytes EncryptLuaScripts(const Bytes& bytes);
     // The source of a tagged script; anything else (plain source, the tag alone or less) is returned as is.
     static Bytes DecryptLuaScripts(const Bytes& bytes);
-    // Whether the bytes are longer than the tag and start with it.
-    static bool IsEncryptedScript(const Bytes& bytes);
 
     static std::string ToBase64(const Bytes& bytes);
     // Throws CryptError for text that is not Base64 (whitespace between groups is allowed).

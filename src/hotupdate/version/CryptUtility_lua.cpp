@@ -12,7 +12,7 @@ void ReflectCryptUtility() {
         .StaticField("LuaHeadName", &C::LuaHeadName)
         .Static("AESEncrypt", static_cast<Bytes (*)(const Bytes&, const std::string&)>(&C::AESEncrypt))
         .Static("AESDecrypt", &C::AESDecrypt)
-        .Static("EnMD5", static_cast<std::string (*)(const std::string&)>(&C::EnMD5))
+        .Static("EnMD5", &C::EnMD5)
         .Static("EncryptLuaScripts", &C::EncryptLuaScripts)
         .Static("DecryptLuaScripts", &C::DecryptLuaScripts);
 }

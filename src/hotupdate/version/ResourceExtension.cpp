@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kConnectError = "GAME_CLIENT_UPDATE_CONNECT_ADDRESS_ERROR";
 constexpr const char* kJsonError = "GAME_CLIENT_UPDATE_ADDRESS_JSON_ERROR";
 
-void Track(const char* eventName) {
-    if (auto sdk = ClientApp::SDK.Lock()) sdk->TrackMyEvent(eventName, "");
-}
-
 std::string MyidPath() { return FileUtil::Join(Application::PersistentDataPath(), ResourceExtension::kMyidFile); }
 
 void WriteMyid(const std::string& text) {
@@ -90,7 +86,7 @@ void ResourceExtension::RequestVersion(const std::shared_ptr<fw::ResourceCompone
             fw::FrameworkLog::Info("ResourceVersionInfo Json: " + TextOf(bytes));
             info = DecodeAnswer(bytes);
         } catch (const std::exception& e) {
-            Track(kJsonError);
+            SDKComponent::Track(kJsonError);
             if (errorCallback) errorCallback(e.what());
             return;
         }
@@ -100,7 +96,7 @@ void ResourceExtension::RequestVersion(const std::shared_ptr<fw::ResourceCompone
         if (successCallback) successCallback(info, previous);
     };
     request->OnFailure = [errorCallback](std::int32_t, const std::string& errorMsg) {
-        Track(kConnectError);
+        SDKComponent::Track(kConnectError);
         if (errorCallback) errorCallback(errorMsg);
     };
 
