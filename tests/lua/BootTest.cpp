@@ -144,7 +144,7 @@ protected:
         const auto root =
             source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path() / "../..";
         demo_ = (root / "samples/demo").lexically_normal().generic_string();
-        Application::SetResourcesPath(demo_ + "/Resources");
+        Application::SetResourcesPath((root / "resources").lexically_normal().generic_string());
     }
     void AddComponents() override {
         Prepare();
@@ -176,7 +176,7 @@ TEST_F(DemoContent, RunsTheDemoScripts) {
 
 TEST_F(DemoContent, EveryLanguageHasTheTextsTheRuntimeUses) {
     for (const char* language : {"ChineseSimplified", "English"}) {
-        auto text = FileUtil::ReadAllText(demo_ + "/Resources/Lang/" + language + ".json");
+        auto text = FileUtil::ReadAllText(Application::ResourcesPath() + "/Lang/" + language + ".json");
         ASSERT_TRUE(text) << language;
         ASSERT_TRUE(Lang::LoadText(*text)) << language;
         for (int id = 1000; id <= 1012; ++id) EXPECT_NE(Lang::GetLang(std::to_string(id), "x"), "") << language << id;

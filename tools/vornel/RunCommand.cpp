@@ -39,7 +39,7 @@ bool PrepareFolders(const RunOptions& o, std::string& content) {
         return false;
     }
     Application::SetContentPath(content);
-    Application::SetResourcesPath(o.resources.empty() ? content + "/Resources" : Absolute(o.resources));
+    Application::SetResourcesPath(o.resources.empty() ? std::string(VORNEL_SOURCE_DIR) + "/resources" : Absolute(o.resources));
     if (!o.data.empty()) Application::SetPersistentDataPath(Absolute(o.data));
     const std::string workdir = o.workdir.empty() ? content : Absolute(o.workdir);
     std::error_code ec;

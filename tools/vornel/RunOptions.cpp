@@ -108,7 +108,7 @@ With no options it runs the bundled demo content in real time until the applicat
 
 Options:
   --content DIR        content root holding Assets/... (default: the bundled samples/demo)
-  --resources DIR      the application's built-in Resources/ folder (default: CONTENT/Resources)
+  --resources DIR      the application's built-in Resources folder (default: the one shipped with the command)
   --data DIR           persistent data folder for settings and preferences
                        (default: $XDG_DATA_HOME/vornel or ~/.local/share/vornel)
   --workdir DIR        working folder of the run (default: CONTENT); the PC entrance reads

@@ -10,7 +10,7 @@ namespace vornel::tools {
 // Options of `vornel run`.
 struct RunOptions {
     std::string content;         // content root (holds Assets/...); empty: the bundled demo
-    std::string resources;       // built-in Resources/ folder; empty: <content>/Resources
+    std::string resources;       // built-in Resources folder; empty: the one shipped with the command
     std::string data;            // persistent data folder; empty: the platform default
     std::string workdir;         // working folder of the run; empty: the content root
     std::string startScene = "Assets/Game/Start.scn";
