@@ -21,7 +21,6 @@ void ReflectRoutineComponent();
 void ReflectTimerHelper();
 void ReflectTimerComponent();
 void ReflectSceneExtension();
-void ReflectUIExtension();
 
 void RegisterAppTypes() {
     static bool registered = false;
@@ -45,7 +44,6 @@ void RegisterAppTypes() {
     ReflectTimerHelper();
     ReflectTimerComponent();
     ReflectSceneExtension();
-    ReflectUIExtension();
 }
 
 }  // namespace vornel::game

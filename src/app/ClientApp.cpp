@@ -12,7 +12,6 @@
 #include "platform/uikit/UiRoot.h"
 #include "src/hotupdate/AssetUtility.h"
 #include "src/scene/SceneExtension.h"
-#include "src/ui/UIExtension.h"
 
 namespace vornel::game {
 
@@ -183,8 +182,17 @@ void ClientApp::SetApplicationBrightnessTo(float Brightness) {
     });
 }
 
+namespace {
+ClientApp::EscapeHandler& EscapeHandlerSlot() {
+    static ClientApp::EscapeHandler handler;
+    return handler;
+}
+}  // namespace
+
+void ClientApp::SetEscapeHandler(EscapeHandler handler) { EscapeHandlerSlot() = std::move(handler); }
+
 void ClientApp::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) UIExtension::EscapeUI(UI.Raw());
+    if (Input::GetKeyDown(KeyCode::Escape) && EscapeHandlerSlot()) EscapeHandlerSlot()(UI.Raw());
 }
 
 void ClientApp::OnDestroy() {

@@ -95,6 +95,9 @@ public:
     static const std::vector<NamedEntry>& Entries();
     // Looks every entry up in the framework's component registry; a missing component leaves it null.
     static void FillRegistry();
+    // Who receives the escape key: the UI stack installs itself here; without one the key does nothing.
+    using EscapeHandler = std::function<void(const std::shared_ptr<fw::FrameworkComponent>& ui)>;
+    static void SetEscapeHandler(EscapeHandler handler);
 
     static std::int32_t scaleWidth;
     static std::int32_t scaleHeight;

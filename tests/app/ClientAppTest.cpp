@@ -15,7 +15,6 @@
 #include "src/app/QualitySettingComponent.h"
 #include "src/app/TimerComponent.h"
 #include "src/scene/SceneExtension.h"
-#include "src/ui/UIExtension.h"
 #include "tests/app/AppFixture.h"
 
 namespace vornel::game::test {
@@ -181,11 +180,13 @@ TEST_F(ClientAppTest, LoadingModelComesFromBuiltinResources) {
 TEST_F(ClientAppTest, EscapeKeyIsHandedOnOncePerPress) {
     SceneObject::Create("root")->AddComponent<ClientApp>();
     engine_->Step(0.02f);
-    const int before = UIExtension::EscapeCount();
+    int escapes = 0;
+    ClientApp::SetEscapeHandler([&](const std::shared_ptr<fw::FrameworkComponent>&) { ++escapes; });
     Input::InjectKeyDown(KeyCode::Escape);
     engine_->Step(0.02f);
     engine_->Step(0.02f);
-    EXPECT_EQ(UIExtension::EscapeCount(), before + 1);
+    ClientApp::SetEscapeHandler({});
+    EXPECT_EQ(escapes, 1);
 }
 
 TEST_F(ClientAppTest, DestructionDisposesRootChildrenUpToTheStageCount) {

@@ -9,6 +9,7 @@
 #include "src/combat/CombatTypes.h"
 #include "src/hotupdate/preload/PreloadTypes.h"
 #include "src/net/NetTypes.h"
+#include "src/ui/UiTypes.h"
 
 namespace vornel::tools {
 
@@ -22,6 +23,7 @@ void RegisterRuntimeTypes() {
     fw::RegisterSoundTypes();
     tween::RegisterTweenTypes();
     game::RegisterNetTypes();
+    game::RegisterUiTypes();
 }
 
 }  // namespace vornel::tools
