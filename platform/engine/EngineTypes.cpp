@@ -8,6 +8,7 @@ namespace vornel {
 
 void ReflectApplication();
 void ReflectAudioClip();
+void ReflectTexture2D();
 void ReflectBuiltinResources();
 void ReflectComponent();
 void ReflectDevice();
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
         ReflectObjectTemplate();
         ReflectTextAsset();
         ReflectAudioClip();
+        ReflectTexture2D();
         ReflectShaderVariantCollection();
         ReflectBuiltinResources();
         ReflectImmediateGui();
