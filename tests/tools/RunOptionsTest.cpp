@@ -32,6 +32,22 @@ TEST(RunOptions, ParsesEveryOption) {
     EXPECT_EQ(EntranceTypeName("ProcedureLua"), "ProcedureLua");
 }
 
+TEST(RunOptions, ParsesBootAndPresentationOptions) {
+    std::string error;
+    auto o = ParseRunOptions({"--mode", "package", "--fps", "30", "--network", "carrier", "--app-version", "1.2.3",
+                              "--answer", "agree", "--screenshot-dir", "shots", "--screenshot-every", "50"},
+                             error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, "package");
+    ASSERT_TRUE(o->fps);
+    EXPECT_EQ(*o->fps, 30);
+    EXPECT_EQ(o->network, "carrier");
+    EXPECT_EQ(o->settings, (std::vector<std::string>{"appVersion=1.2.3"}));
+    EXPECT_EQ(o->answer, "agree");
+    EXPECT_EQ(o->screenshotDir, "shots");
+    EXPECT_EQ(o->screenshotEvery, 50);
+}
+
 TEST(RunOptions, ConfigurationOptionsKeepTheirOrder) {
     std::string error;
     auto o = ParseRunOptions({"--config", "dev.json", "--set", "appVersion=1.2", "--set", "appVersion=1.3"}, error);
@@ -45,7 +61,9 @@ TEST(RunOptions, RejectsBadValues) {
     const std::vector<std::vector<std::string>> bad{
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "abc"}, {"--dt", "nan"},
         {"--resolution", "100"}, {"--resolution", "0x10"}, {"--bogus"}, {"--set"}, {"--set", "novalue"},
-        {"--set", "=x"}, {"--config"},
+        {"--set", "=x"}, {"--config"}, {"--mode", "cloud"}, {"--fps", "0"}, {"--fps", "fast"},
+        {"--network", "5g"}, {"--answer", "maybe"}, {"--screenshot-every", "0"}, {"--screenshot-every", "10"},
+        {"--app-version"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -57,7 +75,8 @@ TEST(RunOptions, RejectsBadValues) {
 TEST(RunOptions, HelpNamesEveryOption) {
     const std::string usage = RunUsage();
     for (const char* option : {"--content", "--resources", "--data", "--workdir", "--scene", "--entrance", "--platform",
-                               "--resolution", "--frames", "--dt", "--quiet", "--help", "--config", "--set",
+                               "--resolution", "--frames", "--dt", "--quiet", "--help", "--config", "--set", "--mode", "--fps",
+                               "--network", "--app-version", "--answer", "--screenshot-dir", "--screenshot-every",
                                "versionServiceUrl", "scriptKey", "deviceId", "Examples:"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

@@ -15,6 +15,9 @@
 #include "platform/framework/FrameworkLog.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/GraphicsSettings.h"
+#include "platform/framework/BaseComponent.h"
+#include "platform/framework/resource/ResourceComponent.h"
 #include "src/app/LogHelper.h"
 #include "src/app/RuntimeConfig.h"
 #include "src/hotupdate/version/CryptUtility.h"
@@ -87,6 +90,31 @@ bool OverrideEntrance(const std::string& entrance) {
     return true;
 }
 
+// The resource mode of the framework's base and resource components, before they start.
+bool ApplyResourceMode(const std::string& mode) {
+    if (mode.empty()) return true;
+    auto resources = fw::ComponentRegistry::Get<fw::ResourceComponent>();
+    if (!resources) {
+        std::cerr << "vornel run: the start scene has no resource component to take --mode\n";
+        return false;
+    }
+    const bool editor = mode == "editor";
+    resources->SetEditorResourceMode(editor);
+    if (!editor) resources->SetResourceMode(mode == "package" ? fw::ResourceMode::Package : fw::ResourceMode::Updatable);
+    if (auto base = fw::ComponentRegistry::Get<fw::BaseComponent>()) base->SetEditorResourceMode(editor);
+    return true;
+}
+
+void ApplyNetwork(const std::string& network) {
+    if (network == "none") {
+        Device::SetReachability(NetworkReachability::NotReachable);
+    } else if (network == "carrier") {
+        Device::SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    } else {
+        Device::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+}
+
 }  // namespace
 
 int RunCommand(const RunOptions& o) {
@@ -113,11 +141,13 @@ int RunCommand(const RunOptions& o) {
         if (o.width > 0) Screen::SetResolution(o.width, o.height);
         if (const std::string id = game::RuntimeConfig::Current().Get(game::RuntimeConfig::DeviceId); !id.empty())
             Device::SetUniqueIdentifier(id);
+        ApplyNetwork(o.network);
         if (!engine.Start(o.startScene)) {
             status = 2;
-        } else if (!o.entrance.empty() && !OverrideEntrance(o.entrance)) {
+        } else if ((!o.entrance.empty() && !OverrideEntrance(o.entrance)) || !ApplyResourceMode(o.mode)) {
             status = 2;
         } else {
+            if (o.fps) GraphicsSettings::SetTargetFrameRate(*o.fps);
             std::int64_t frames = 0;
             while ((o.frames < 0 || frames < o.frames) && !engine.IsShutDown() && !failed) {
                 if (o.dt) {

@@ -86,6 +86,44 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.dt = dt;
+        } else if (a == "--mode") {
+            if (!value(o.mode)) return std::nullopt;
+            if (o.mode != "editor" && o.mode != "package" && o.mode != "updatable") {
+                error = "--mode takes editor, package or updatable";
+                return std::nullopt;
+            }
+        } else if (a == "--fps") {
+            if (!value(v)) return std::nullopt;
+            std::int64_t fps = 0;
+            if (!ParseInt(v, fps) || fps < 1 || fps > 1000) {
+                error = "--fps takes a frame rate from 1 to 1000";
+                return std::nullopt;
+            }
+            o.fps = static_cast<int>(fps);
+        } else if (a == "--network") {
+            if (!value(o.network)) return std::nullopt;
+            if (o.network != "none" && o.network != "carrier" && o.network != "wifi") {
+                error = "--network takes none, carrier or wifi";
+                return std::nullopt;
+            }
+        } else if (a == "--app-version") {
+            if (!value(v)) return std::nullopt;
+            o.settings.push_back("appVersion=" + v);
+        } else if (a == "--answer") {
+            if (!value(o.answer)) return std::nullopt;
+            if (o.answer != "yes" && o.answer != "no" && o.answer != "ok" && o.answer != "agree" &&
+                o.answer != "refuse") {
+                error = "--answer takes yes, no, ok, agree or refuse";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot-every") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.screenshotEvery) || o.screenshotEvery < 1) {
+                error = "--screenshot-every takes a whole number of frames, 1 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot-dir") {
+            if (!value(o.screenshotDir)) return std::nullopt;
         } else if (a == "--resolution") {
             if (!value(v)) return std::nullopt;
             if (!ParseResolution(v, o.width, o.height)) {
@@ -96,6 +134,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.screenshotEvery > 0 && o.screenshotDir.empty()) {
+        error = "--screenshot-every needs --screenshot-dir DIR";
+        return std::nullopt;
     }
     return o;
 }
@@ -118,13 +160,24 @@ Options:
                        or pc (ProcedurePCLua: plain scripts from WORKDIR/LuaScripts), lua (ProcedureLua),
                        test (ProcedureTest), preload (ProcedurePreLoad: the preload list through the
                        resource manager, then ProcedureLua)
+  --mode MODE          the resource mode: editor (CONTENT is a source folder), package (CONTENT is a
+                       folder made by vornel pack) or updatable (packaged content updated from the
+                       resource servers); default: the start scene's own
   --platform NAME      platform to report, as the engine spells it (Android, WindowsEditor, LinuxPlayer, ...)
+  --network KIND       the network the device reports: none, carrier or wifi (default wifi)
+  --app-version X.Y.Z  the application's version (the same as --set appVersion=X.Y.Z)
   --resolution WxH     screen resolution in pixels (default: the engine's)
   --config FILE        runtime configuration: a JSON object of string settings (see below)
   --set KEY=VALUE      override one setting; repeatable; wins over --config, which wins over defaults
   --frames N           stop after N frames (default: run until the application quits)
   --dt SECONDS         step each frame by exactly SECONDS, as fast as possible, for reproducible runs
                        (default: real time at the target frame rate)
+  --fps N              real-time frame rate (default: the application's target)
+  --answer WORD        who answers dialogs when no person can: yes (also ok and agree), no (also ok and
+                       refuse), ok, agree or refuse; each answer is logged (default: a person at the
+                       console; without one a dialog waits)
+  --screenshot-dir DIR write the UI as PNG images into DIR whenever a dialog opens
+  --screenshot-every N also write one every N frames
   -q, --quiet          hide plain log messages; warnings and errors still print
   -h, --help           show this help
 
@@ -149,6 +202,12 @@ Examples:
   vornel run --data /tmp/vornel-data           keep settings and preferences in a scratch folder
   vornel run --platform Android --frames 120   play the Android path; SDK calls go to a simulated SDK
   vornel run --resolution 1280x720 --quiet     another screen size, only warnings and errors
+  vornel run --mode editor --content samples/demo
+                                               the demo's source folder instead of its packaged form
+  vornel run --network none --answer ok        a device without network; dialogs answered OK
+  vornel run --answer agree --frames 300 --dt 0.02 --screenshot-dir shots --screenshot-every 50
+                                               a scripted run that agrees and writes PNG images
+  vornel run --fps 30 --app-version 1.2.3      30 frames a second, reporting version 1.2.3
   vornel run --config dev.json --set appVersion=1.2.3
                                                settings from a file, one of them overridden
 

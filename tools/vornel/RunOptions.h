@@ -21,6 +21,12 @@ struct RunOptions {
     int width = 0, height = 0;   // screen resolution; 0: the engine's default
     std::string config;          // runtime configuration file (JSON); empty: the defaults
     std::vector<std::string> settings;  // KEY=VALUE overrides of the configuration, in order
+    std::string mode;            // resource mode: editor, package or updatable; empty: the scene's own
+    std::optional<int> fps;      // real-time frame rate; none: the application's target
+    std::string network;         // what the device reports: none, carrier or wifi; empty: wifi
+    std::string answer;          // who answers dialogs without a console: yes, no, ok, agree or refuse
+    std::int64_t screenshotEvery = 0;  // write the UI as a PNG every N frames; 0: only when a box opens
+    std::string screenshotDir;   // folder of the PNG images; empty: no images
     bool quiet = false;          // hide Log-type messages (warnings and errors still print)
     bool help = false;
 };
