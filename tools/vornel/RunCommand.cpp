@@ -23,6 +23,7 @@
 #include "src/hotupdate/version/CryptUtility.h"
 #include "src/sdk/SimulatedSdkBridge.h"
 #include "tools/vornel/Configuration.h"
+#include "tools/vornel/InstallLayout.h"
 #include "tools/vornel/RuntimeTypes.h"
 
 #ifndef VORNEL_SOURCE_DIR
@@ -42,7 +43,7 @@ bool PrepareFolders(const RunOptions& o, std::string& content) {
         return false;
     }
     Application::SetContentPath(content);
-    Application::SetResourcesPath(o.resources.empty() ? std::string(VORNEL_SOURCE_DIR) + "/resources" : Absolute(o.resources));
+    Application::SetResourcesPath(o.resources.empty() ? InstallLayout::Current().resources : Absolute(o.resources));
     if (!o.data.empty()) Application::SetPersistentDataPath(Absolute(o.data));
     const std::string workdir = o.workdir.empty() ? content : Absolute(o.workdir);
     std::error_code ec;

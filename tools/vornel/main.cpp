@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/vornel/PackCommand.h"
+#include "tools/vornel/PackOptions.h"
 #include "tools/vornel/RunCommand.h"
 #include "tools/vornel/RunOptions.h"
 #include "tools/vornel/ServeCommand.h"
@@ -13,6 +15,7 @@ const char* kUsage = R"(usage: vornel <command> [options]
 
 Commands:
   run     boot content through its start scene and run the game loop (vornel run --help)
+  pack    turn a content source folder into packaged content (vornel pack --help)
   serve   run the development servers on loopback: version service, files, game server (vornel serve --help)
 
 Run "vornel <command> --help" for the options of a command.
@@ -40,6 +43,19 @@ int main(int argc, char** argv) {
             return 0;
         }
         return vornel::tools::RunCommand(*options);
+    }
+    if (command == "pack") {
+        std::string error;
+        auto options = vornel::tools::ParsePackOptions(args, error);
+        if (!options) {
+            std::cerr << "vornel pack: " << error << "\n\n" << vornel::tools::PackUsage();
+            return 2;
+        }
+        if (options->help) {
+            std::cout << vornel::tools::PackUsage();
+            return 0;
+        }
+        return vornel::tools::PackCommand(*options);
     }
     if (command == "serve") {
         std::string error;
