@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/FileUtil.h"
 #include "platform/engine/Application.h"
@@ -18,6 +19,10 @@
 #include "platform/engine/GraphicsSettings.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/resource/ResourceComponent.h"
+#include "platform/uikit/present/AnswerPolicy.h"
+#include "platform/uikit/present/ConsoleLogSink.h"
+#include "platform/uikit/present/ImagePresenter.h"
+#include "platform/uikit/present/TerminalPresenter.h"
 #include "src/app/LogHelper.h"
 #include "src/app/RuntimeConfig.h"
 #include "src/hotupdate/version/CryptUtility.h"
@@ -84,7 +89,7 @@ void PrepareSdk() {
 bool OverrideEntrance(const std::string& entrance) {
     auto procedures = fw::ComponentRegistry::Get<fw::ProcedureComponent>();
     if (!procedures) {
-        std::cerr << "vornel run: the start scene has no procedure component to take --entrance\n";
+        EngineLog::LogError("vornel run: the start scene has no procedure component to take --entrance");
         return false;
     }
     procedures->SetEntranceProcedureTypeName(EntranceTypeName(entrance));
@@ -96,7 +101,7 @@ bool ApplyResourceMode(const std::string& mode) {
     if (mode.empty()) return true;
     auto resources = fw::ComponentRegistry::Get<fw::ResourceComponent>();
     if (!resources) {
-        std::cerr << "vornel run: the start scene has no resource component to take --mode\n";
+        EngineLog::LogError("vornel run: the start scene has no resource component to take --mode");
         return false;
     }
     const bool editor = mode == "editor";
@@ -126,22 +131,30 @@ int RunCommand(const RunOptions& o) {
 
     game::LogHelper logHelper;
     fw::FrameworkLog::SetLogHelper(&logHelper);
-    if (o.quiet) {
-        EngineLog::SetSink([](const std::string& m, const std::string& trace, LogType type) {
-            if (type != LogType::Log) EngineLog::DefaultSink(m, trace, type);
-        });
-    }
     bool failed = false;
     auto watch = EngineLog::Subscribe([&failed](const std::string&, const std::string&, LogType type) {
         if (type == LogType::Exception) failed = true;
     });
 
     int status = 0;
+    std::int64_t frames = 0;
     {
         Engine engine;
         if (o.width > 0) Screen::SetResolution(o.width, o.height);
         if (const std::string id = game::RuntimeConfig::Current().Get(game::RuntimeConfig::DeviceId); !id.empty())
             Device::SetUniqueIdentifier(id);
+        // What the UI shows goes to the console (log lines above it) and, when asked, into PNG images.
+        ui::TerminalPresenter::Options screen;
+        if (auto policy = ui::AnswerPolicy::FromWord(o.answer)) screen.policy = *policy;
+        ui::TerminalPresenter presenter(screen);
+        ui::ConsoleLogSink logSink(presenter, o.quiet);
+        std::optional<ui::ImagePresenter> images;
+        if (!o.screenshotDir.empty()) {
+            ui::ImagePresenter::Options shots;
+            shots.folder = Absolute(o.screenshotDir);
+            shots.every = o.screenshotEvery;
+            images.emplace(shots);
+        }
         ApplyNetwork(o.network);
         if (!engine.Start(o.startScene)) {
             status = 2;
@@ -149,7 +162,6 @@ int RunCommand(const RunOptions& o) {
             status = 2;
         } else {
             if (o.fps) GraphicsSettings::SetTargetFrameRate(*o.fps);
-            std::int64_t frames = 0;
             while ((o.frames < 0 || frames < o.frames) && !engine.IsShutDown() && !failed) {
                 if (o.dt) {
                     engine.Step(*o.dt);
@@ -157,9 +169,10 @@ int RunCommand(const RunOptions& o) {
                     engine.RunRealTime(1);
                 }
                 ++frames;
+                presenter.Frame();
+                if (images) images->Frame();
             }
             if (failed) {
-                std::cerr << "vornel run: stopped after frame " << frames << " on an error\n";
                 status = 1;
             } else if (!o.quiet) {
                 EngineLog::Log("vornel run: ran " + std::to_string(frames) + " frames");
@@ -167,6 +180,7 @@ int RunCommand(const RunOptions& o) {
         }
         if (!engine.IsShutDown()) engine.Quit();
     }
+    if (failed) std::cerr << "vornel run: stopped after frame " << frames << " on an error\n";
     EngineLog::Unsubscribe(watch);
     fw::FrameworkLog::SetLogHelper(static_cast<fw::ILogHelper*>(nullptr));
     EngineLog::RestoreDefaultSink();
