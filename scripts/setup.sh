@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config ccache git
   liblua5.4-dev rapidjson-dev libpugixml-dev
   libssl-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev libasio-dev
-  libzip-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-wqy-microhei tmux
+  libzip-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-wqy-microhei tmux libbullet-dev libavformat-dev
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
