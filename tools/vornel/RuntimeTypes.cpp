@@ -1,5 +1,6 @@
 #include "tools/vornel/RuntimeTypes.h"
 
+#include "platform/framework/download/DownloadTypes.h"
 #include "platform/framework/entity/EntityTypes.h"
 #include "platform/framework/scene/SceneTypes.h"
 #include "platform/framework/sound/SoundTypes.h"
@@ -17,6 +18,7 @@ void RegisterRuntimeTypes() {
     game::RegisterBootTypes();
     game::RegisterCombatTypes();
     game::RegisterPreloadTypes();
+    fw::RegisterDownloadTypes();
     fw::RegisterUITypes();
     fw::RegisterEntityManagerTypes();
     fw::RegisterSceneManagerTypes();

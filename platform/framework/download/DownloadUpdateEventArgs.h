@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Any.h"
+#include "platform/framework/EventIdOf.h"
+#include "platform/framework/GameEventArgs.h"
+
+namespace vornel::fw {
+
+// Bytes of a download arrived; raised a few times a second at most. CurrentLength is the bytes on disk.
+class DownloadUpdateEventArgs final : public GameEventArgs {
+public:
+    static int EventId() { return EventIdOf<DownloadUpdateEventArgs>(); }
+    int Id() const override { return EventId(); }
+    const TypeInfo* Type() const override;
+
+    std::shared_ptr<DownloadUpdateEventArgs> Fill(std::int32_t serialId, const std::string& downloadPath,
+                                                const std::string& downloadUri, std::int64_t currentLength,
+                                                const Any& userData);
+    void Clear() override;
+
+    std::int32_t SerialId = 0;
+    std::string DownloadPath;
+    std::string DownloadUri;
+    std::int64_t CurrentLength = 0;
+    Any UserData;
+};
+
+}  // namespace vornel::fw
