@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/core/FileUtil.h"
+#include "platform/engine/EngineLog.h"
 
 namespace vornel {
 namespace {
@@ -135,6 +136,8 @@ void Application::SetResourcesPath(const std::string& path) {
     std::lock_guard lock(State().mutex);
     State().resourcesPath = WithoutTrailingSlash(path);
 }
+
+void Application::OpenURL(const std::string& url) { EngineLog::Log("OpenURL: " + url); }
 
 void Application::Quit() { State().quitRequested = true; }
 bool Application::IsQuitRequested() { return State().quitRequested; }

@@ -46,6 +46,10 @@ public:
     static std::string ResourcesPath();
     static void SetResourcesPath(const std::string& path);
 
+    // Asks the platform to show the address in its browser. The headless engine has no browser: it logs
+    // "OpenURL: <address>".
+    static void OpenURL(const std::string& url);
+
     // Asks the running engine to end after the current frame.
     static void Quit();
     static bool IsQuitRequested();

@@ -20,6 +20,7 @@ void ReflectApplication() {
         .StaticProperty("persistentDataPath", &Application::PersistentDataPath)
         .StaticProperty("contentPath", &Application::ContentPath)
         .StaticProperty("resourcesPath", &Application::ResourcesPath)
+        .Static("OpenURL", &Application::OpenURL)
         .Static("Quit", &Application::Quit);
     PropertyInfo name;
     name.name = "platformName";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -13,6 +14,8 @@
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Transform.h"
+// The interface a list member's setter reads its elements through (header only).
+#include "platform/luabind/SequenceSource.h"
 
 namespace vornel {
 namespace {
@@ -36,9 +39,53 @@ const ConstructorInfo* ConstructorWith(const TypeInfo& type, std::size_t count) 
     return nullptr;
 }
 
+// The value of a list member read from content: its elements, as a list setter reads any sequence.
+class ContentList final : public ForeignValue, public lua::SequenceSource {
+public:
+    explicit ContentList(std::vector<Any> items) : items_(std::move(items)) {}
+
+    bool Equals(const ForeignValue& other) const override { return this == &other; }
+    std::string Describe() const override { return "list"; }
+    bool ReadSequence(std::vector<Any>& out) const override {
+        out.insert(out.end(), items_.begin(), items_.end());
+        return true;
+    }
+    bool ReadPairs(std::vector<std::pair<Any, Any>>& out) const override {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            auto& pair = out.emplace_back();
+            pair.first = Any(i);
+            pair.second = items_[i];
+        }
+        return true;
+    }
+
+private:
+    std::vector<Any> items_;
+};
+
+// Why an asset reference's path cannot be used; empty when it can.
+std::string PathProblem(const std::string& p) {
+    if (p.empty()) return "the path is empty";
+    if (p.front() == '/') return "the path must be relative to the file's folder";
+    if (p.find('\\') != std::string::npos) return "the path must not contain backslashes";
+    for (char c : p)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "the path contains a control character";
+    std::size_t start = 0;
+    while (start <= p.size()) {
+        std::size_t slash = p.find('/', start);
+        if (slash == std::string::npos) slash = p.size();
+        std::string_view step(p.data() + start, slash - start);
+        if (step == "..") return "the path must not leave the file's folder (\"..\")";
+        if (step.empty() || step == ".") return "the path has an empty or \".\" step";
+        start = slash + 1;
+    }
+    return {};
+}
+
 class Reader {
 public:
-    explicit Reader(std::string source) : source_(std::move(source)) {
+    explicit Reader(std::string source, ObjectDescription::AssetLoader assets = {})
+        : source_(std::move(source)), assets_(std::move(assets)) {
         RegisterEngineTypes();
         component_ = TypeRegistry::Instance().Find<Component>();
         transform_ = TypeRegistry::Instance().Find<Transform>();
@@ -206,8 +253,69 @@ private:
             ReadReference(f, v, path, where);
             return f;
         }
+        const bool list = p->value.kind == ValueType::List || p->value.kind == ValueType::Array;
+        if (IsAssetReference(v) && !list) {
+            if (p->value.kind != ValueType::Object && p->value.kind != ValueType::Any)
+                Fail(path, where + ": only object members and lists of objects take an asset reference");
+            f.value = Any(ReadAsset(v, p->value.kind == ValueType::Object ? p->value.type : nullptr, path, where));
+            return f;
+        }
         f.value = Convert(p->value, v, path, where);
         return f;
+    }
+
+    static bool IsAssetReference(const Json& v) { return v.IsObject() && v.HasMember("asset"); }
+
+    // Loads the asset an {"asset": path} value names (once per path and file) and checks its type.
+    std::shared_ptr<Object> ReadAsset(const Json& v, const TypeInfo* expected, const std::string& path,
+                                      const std::string& where) {
+        if (v.MemberCount() != 1 || !v["asset"].IsString())
+            Fail(path, where + ": an asset reference is {\"asset\": path}");
+        std::string file = Str(v["asset"]);
+        std::string what = where + ": asset \"" + file + "\": ";
+        if (std::string problem = PathProblem(file); !problem.empty()) Fail(path, what + problem);
+        if (!assets_) Fail(path, what + "asset references are only allowed in object templates");
+        auto cached = assetCache_.find(file);
+        std::shared_ptr<Object> asset;
+        if (cached != assetCache_.end()) {
+            asset = cached->second;
+        } else {
+            try {
+                asset = assets_(file);
+            } catch (const ContentError& e) {
+                Fail(path, what + e.what());
+            }
+            if (!asset) Fail(path, what + "no asset was made from it");
+            assetCache_.emplace(file, asset);
+        }
+        const TypeInfo* type = asset->Type();
+        if (expected && (!type || !type->IsA(*expected)))
+            Fail(path, what + "expects a " + expected->Name() + ", the asset is " +
+                           (type ? "a " + type->Name() : "of an undescribed kind"));
+        return asset;
+    }
+
+    // A list member: null, or an array whose elements are null or asset references.
+    Any ReadObjectList(const ParamInfo& kind, const Json& v, const std::string& path, const std::string& where) {
+        if (v.IsNull()) return Any();
+        if (!v.IsArray()) Fail(path, where + ": expects an array of asset references");
+        const TypeInfo* element = kind.type;
+        if (element && (element->IsValueType() || element->Enum()))
+            Fail(path, where + ": lists of " + element->Name() + " cannot be set from content");
+        std::vector<Any> items;
+        items.reserve(v.Size());
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
+            const Json& e = v[i];
+            std::string at = where + "[" + std::to_string(i) + "]";
+            if (e.IsNull()) {
+                items.emplace_back();
+            } else if (IsAssetReference(e)) {
+                items.emplace_back(ReadAsset(e, element, path, at));
+            } else {
+                Fail(path, at + ": expects null or an asset reference {\"asset\": path}");
+            }
+        }
+        return Any(std::shared_ptr<ForeignValue>(std::make_shared<ContentList>(std::move(items))));
     }
 
     void ReadReference(FieldDescription& f, const Json& v, const std::string& path, const std::string& where) {
@@ -261,7 +369,10 @@ private:
                 return ConvertValue(*kind.type, v, path, where);
             case ValueType::Object:
                 if (v.IsNull()) return Any();
-                Fail(path, where + ": expects null or a reference {\"ref\": path}");
+                Fail(path,
+                     where + ": expects null, a reference {\"ref\": path} or an asset reference {\"asset\": path}");
+            case ValueType::List:
+            case ValueType::Array: return ReadObjectList(kind, v, path, where);
             default: Fail(path, where + ": members of this kind cannot be set from content");
         }
     }
@@ -311,14 +422,17 @@ private:
     }
 
     std::string source_;
+    ObjectDescription::AssetLoader assets_;
+    std::map<std::string, std::shared_ptr<Object>> assetCache_;
     const TypeInfo* component_ = nullptr;
     const TypeInfo* transform_ = nullptr;
 };
 
 }  // namespace
 
-ObjectDescription ObjectDescription::Read(const std::string& json, const std::string& source) {
-    Reader reader(source);
+ObjectDescription ObjectDescription::Read(const std::string& json, const std::string& source,
+                                          const AssetLoader& assets) {
+    Reader reader(source, assets);
     auto doc = reader.Parse(json);
     return reader.ReadObject(doc, "");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +41,16 @@ struct ObjectDescription {
     std::vector<ComponentDescription> components;
     std::vector<ObjectDescription> children;
 
-    // Reads the JSON of one object; `source` names the file in error messages. Throws ContentError, also for
+    // Gives the asset that an asset reference ({"asset": path}) names. `path` is relative to the folder of the
+    // described file and already checked: not empty, not absolute, no backslash, no empty, "." or ".." step.
+    // Throws ContentError saying why there is none; the reader adds the file, object and member.
+    using AssetLoader = std::function<std::shared_ptr<Object>(const std::string& path)>;
+
+    // Reads the JSON of one object; `source` names the file in error messages. Asset references are loaded
+    // through `assets` while reading; without a loader they are refused. Throws ContentError, also for
     // children nested deeper than kMaxDepth.
-    static ObjectDescription Read(const std::string& json, const std::string& source);
-    // Reads a list of root objects ({"objects": [...]}).
+    static ObjectDescription Read(const std::string& json, const std::string& source, const AssetLoader& assets = {});
+    // Reads a list of root objects ({"objects": [...]}); asset references are refused.
     static std::vector<ObjectDescription> ReadList(const std::string& json, const std::string& source);
 };
 

@@ -362,17 +362,18 @@ TEST_F(PackageModeTest, AFailedReinitialisationKeepsTheListItHad) {
     EXPECT_TRUE(LoadNow("Assets/a.txt").success);
 }
 
-TEST_F(PackageModeTest, UpdatableModesAreNotSupportedYet) {
+TEST_F(PackageModeTest, ModesWithoutAVersionListDoNotInitialise) {
     for (ResourceMode mode : {ResourceMode::Updatable, ResourceMode::UpdatableWhilePlaying, ResourceMode::Unspecified}) {
         resource->SetEditorResourceMode(false);
         resource->SetResourceMode(mode);
         LogCapture log;
         bool called = false;
         resource->InitResources([&] { called = true; });
+        ASSERT_TRUE(StepUntil([&] { return log.CountAt(LogLevel::Error) > 0; }));
         for (int i = 0; i < 3; ++i) engine->Step(0.02f);
         EXPECT_FALSE(called);
         EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
-        EXPECT_NE(resource->InitResourcesError().find(mode == ResourceMode::Unspecified ? "not a mode" : "not supported yet"),
+        EXPECT_NE(resource->InitResourcesError().find(mode == ResourceMode::Unspecified ? "not a mode" : "no version list"),
                   std::string::npos)
             << resource->InitResourcesError();
         EXPECT_EQ(LoadNow("Assets/a.txt").status, LoadResourceStatus::NotReady);

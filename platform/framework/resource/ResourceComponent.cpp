@@ -12,10 +12,13 @@
 #include "platform/core/Type.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ContentError.h"
+#include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"
+#include "platform/framework/FrameworkException.h"
 #include "platform/framework/FrameworkLog.h"
 #include "platform/framework/resource/AssetLoaderRegistry.h"
 #include "platform/framework/resource/LoadAgentPool.h"
+#include "platform/framework/resource/ResourceUpdater.h"
 #include "platform/framework/resource/VersionList.h"
 
 namespace vornel::fw {
@@ -130,20 +133,46 @@ struct ResourceComponent::State {
     // The verified list of the package root, taken whole by a successful InitResources.
     std::optional<VersionList> versionList;
     std::string packageRoot;
+    // The updatable modes' lists, record and update steps; made when those modes are first used.
+    std::unique_ptr<ResourceUpdater> updater;
+    // Whether the last load was made in an updatable mode (the files its template references come from there).
+    bool updatableReads = false;
 
     LoadAgentPool& Pool(int agents) {
         if (!pool) pool = std::make_unique<LoadAgentPool>(agents);
         return *pool;
     }
 
+    // A file of the package that a packaged template references, read with the same checks as the template.
+    Bytes ReadPackaged(const std::string& assetName) const {
+        if (updatableReads && updater) return ReadUpdatable(assetName);
+        const VersionList::Entry* entry = versionList ? versionList->Find(assetName) : nullptr;
+        if (!entry) throw ContentError("asset " + Quoted(assetName) + " is not in the version list");
+        FileRead read = ReadFile(assetName, FileUtil::Join(packageRoot, assetName), entry);
+        if (!read.ok) throw ContentError(read.message);
+        return std::move(read.bytes);
+    }
+
+    // A file that a template loaded in an updatable mode references, from the copy in force.
+    Bytes ReadUpdatable(const std::string& assetName) const {
+        ResourceUpdater::Refusal refusal;
+        std::optional<ResourceUpdater::Source> source = updater->Resolve(assetName, &refusal);
+        if (!source) throw ContentError(refusal.message);
+        FileRead read = ReadFile(assetName, source->path, &source->expected);
+        if (!read.ok) throw ContentError(read.message);
+        return std::move(read.bytes);
+    }
+
     // A worker's read of a pending name: parses it and schedules the callbacks of every waiting request.
-    void Deliver(const std::string& assetName, FileRead read) {
+    void Deliver(const std::string& assetName, FileRead read, bool packaged) {
         auto node = pending.extract(assetName);
         if (node.empty()) return;
         std::vector<Request> requests = std::move(node.mapped());
         std::shared_ptr<Object> asset;
         if (read.ok) {
             try {
+                std::optional<ObjectTemplate::ScopedAssetReader> packagedAssets;
+                if (packaged) packagedAssets.emplace([this](const std::string& name) { return ReadPackaged(name); });
                 asset = AssetLoaderRegistry::Load(assetName, std::move(read.bytes));
                 if (!asset) read.message = "asset " + Quoted(assetName) + ": its loader gave no asset";
             } catch (const std::exception& e) {
@@ -188,7 +217,81 @@ std::string ResourceComponent::ReadWritePath() const {
 }
 
 bool ResourceComponent::ResourcesReady() const {
-    return editorResourceMode_ || (resourceMode_ == ResourceMode::Package && state_->versionList);
+    if (editorResourceMode_) return true;
+    if (Updatable()) return state_->updater && state_->updater->Ready();
+    return resourceMode_ == ResourceMode::Package && state_->versionList.has_value();
+}
+
+bool ResourceComponent::Updatable() const {
+    return !editorResourceMode_ &&
+           (resourceMode_ == ResourceMode::Updatable || resourceMode_ == ResourceMode::UpdatableWhilePlaying);
+}
+
+namespace {
+
+ResourceUpdater::Settings UpdaterSettings(const ResourceComponent& c) {
+    return {c.ReadOnlyPath(), c.ReadWritePath(), c.UpdatePrefixUri(), c.UpdateRetryCount(),
+            c.UpdateDownloadAgentCount()};
+}
+
+}  // namespace
+
+ResourceUpdater& ResourceComponent::Updater(const char* operation) {
+    if (!Updatable())
+        throw FrameworkException(std::string(operation) + " needs an updatable resource mode (Updatable or "
+                                 "UpdatableWhilePlaying) outside editor resource mode; the mode is " +
+                                 (editorResourceMode_ ? std::string("editor") : std::string(ModeName(resourceMode_))) +
+                                 ".");
+    if (!state_->updater) state_->updater = std::make_unique<ResourceUpdater>(*this);
+    return *state_->updater;
+}
+
+void ResourceComponent::SetUpdateRetryCount(std::int32_t count) {
+    if (count < 0)
+        throw FrameworkException("UpdateRetryCount must not be negative, not " + std::to_string(count) + ".");
+    updateRetryCount_ = count;
+}
+
+void ResourceComponent::SetUpdateDownloadAgentCount(std::int32_t count) {
+    if (count < 0)
+        throw FrameworkException("UpdateDownloadAgentCount must not be negative, not " + std::to_string(count) + ".");
+    updateDownloadAgentCount_ = count;
+}
+
+CheckVersionListResult ResourceComponent::CheckVersionList(std::int32_t latestInternalResourceVersion) {
+    return Updater("CheckVersionList").CheckVersionList(UpdaterSettings(*this), latestInternalResourceVersion);
+}
+
+void ResourceComponent::UpdateVersionList(std::int32_t versionListLength, std::int32_t versionListHashCode,
+                                          std::int32_t versionListZipLength, std::int32_t versionListZipHashCode,
+                                          UpdateVersionListSuccessCallback onSuccess,
+                                          UpdateVersionListFailureCallback onFailure) {
+    Updater("UpdateVersionList")
+        .UpdateVersionList(UpdaterSettings(*this), versionListLength, versionListHashCode, versionListZipLength,
+                           versionListZipHashCode, std::move(onSuccess), std::move(onFailure));
+}
+
+void ResourceComponent::CheckResources(CheckResourcesCompleteCallback onComplete) {
+    Updater("CheckResources").CheckResources(UpdaterSettings(*this), std::move(onComplete));
+}
+
+void ResourceComponent::UpdateResources(UpdateResourcesCompleteCallback onComplete) {
+    Updater("UpdateResources").UpdateResources(UpdaterSettings(*this), std::move(onComplete));
+}
+
+std::int32_t ResourceComponent::UpdateWaitingCount() const {
+    return state_->updater ? state_->updater->UpdateWaitingCount() : 0;
+}
+
+std::int32_t ResourceComponent::UpdatingCount() const { return state_->updater ? state_->updater->UpdatingCount() : 0; }
+
+std::string ResourceComponent::LastUpdateError() const {
+    return state_->updater ? state_->updater->LastError() : std::string();
+}
+
+void ResourceComponent::SetFreeSpaceProbe(std::function<std::optional<std::int64_t>(const std::string&)> probe) {
+    if (!state_->updater) state_->updater = std::make_unique<ResourceUpdater>(*this);
+    state_->updater->SetFreeSpaceProbe(std::move(probe));
 }
 
 void ResourceComponent::InitResources(InitResourcesCompleteCallback callback) {
@@ -199,10 +302,22 @@ void ResourceComponent::InitResources(InitResourcesCompleteCallback callback) {
                                  }});
         return;
     }
+    if (Updatable()) {
+        auto done = [this, callback = std::move(callback)](const std::string& error) {
+            if (!error.empty()) {
+                initResourcesError_ = "cannot initialise resources: " + error;
+                FrameworkLog::Error(initResourcesError_);
+                return;
+            }
+            initResourcesError_.clear();
+            if (callback) callback();
+        };
+        Updater("InitResources").Init(UpdaterSettings(*this), std::move(done));
+        return;
+    }
     if (resourceMode_ != ResourceMode::Package) {
         initResourcesError_ = std::string("cannot initialise resources: resource mode ") + ModeName(resourceMode_) +
-                              (resourceMode_ == ResourceMode::Unspecified ? " is not a mode (set Package or editor resource mode)"
-                                                                          : " is not supported yet");
+                              " is not a mode (set Package, Updatable or editor resource mode)";
         FrameworkLog::Error(initResourcesError_);
         return;
     }
@@ -281,11 +396,29 @@ void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetC
 
     std::string path;
     std::optional<VersionList::Entry> expected;
+    bool readWrite = false;
+    state_->updatableReads = Updatable();
     if (editorResourceMode_) {
         path = Application::ContentFile(assetName);
+    } else if (Updatable()) {
+        ResourceUpdater::Refusal refusal;
+        std::optional<ResourceUpdater::Source> source =
+            state_->updater ? state_->updater->Resolve(assetName, &refusal) : std::nullopt;
+        if (!state_->updater) {
+            refusal = {LoadResourceStatus::NotReady, "cannot load asset " + Quoted(assetName) +
+                                                         ": the resources are not initialised (InitResources or "
+                                                         "CheckResources)"};
+        }
+        if (!source) {
+            fail(refusal.status, refusal.message);
+            return;
+        }
+        path = std::move(source->path);
+        expected = std::move(source->expected);
+        readWrite = source->readWrite;
     } else if (resourceMode_ != ResourceMode::Package) {
         fail(LoadResourceStatus::NotReady, std::string("cannot load asset ") + Quoted(assetName) + ": resource mode " +
-                                               ModeName(resourceMode_) + " is not supported yet");
+                                               ModeName(resourceMode_) + " is not a mode");
         return;
     } else if (!state_->versionList) {
         fail(LoadResourceStatus::NotReady,
@@ -302,7 +435,7 @@ void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetC
     state_->pending[assetName].push_back(std::move(request));
     auto inbox = state_->inbox;
     State* state = state_.get();
-    state_->Pool(loadAgentCount_).Submit([state, inbox, assetName, path, expected] {
+    state_->Pool(loadAgentCount_).Submit([state, inbox, assetName, path, expected, readWrite] {
         FileRead read;
         try {
             read = ReadFile(assetName, path, expected ? &*expected : nullptr);
@@ -310,8 +443,15 @@ void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetC
             read.status = LoadResourceStatus::AssetError;
             read.message = "asset " + Quoted(assetName) + ": " + e.what();
         }
-        inbox->Post({kAnyFrame, [state, assetName, read = std::move(read)]() mutable {
-                         state->Deliver(assetName, std::move(read));
+        if (readWrite && !read.ok) {
+            // A verified download that changed since: no longer used; the next resource check hashes it again
+            // (and fetches it when it is wrong).
+            inbox->Post({kAnyFrame, [state, assetName, expected] {
+                             if (state->updater) state->updater->Forget(assetName, *expected);
+                         }});
+        }
+        inbox->Post({kAnyFrame, [state, assetName, read = std::move(read), packaged = expected.has_value()]() mutable {
+                         state->Deliver(assetName, std::move(read), packaged);
                      }});
     });
 }
@@ -334,6 +474,12 @@ HasAssetResult ResourceComponent::HasAsset(const std::string& assetName) const {
     if (state_->loaded.count(assetName)) return HasAssetResult::Loaded;
     if (editorResourceMode_)
         return FileUtil::IsFile(Application::ContentFile(assetName)) ? HasAssetResult::AssetOnDisk : HasAssetResult::NotExist;
+    if (Updatable()) {
+        if (!state_->updater || !state_->updater->Ready()) return HasAssetResult::NotReady;
+        ResourceUpdater::Refusal refusal;
+        if (state_->updater->Resolve(assetName, &refusal)) return HasAssetResult::AssetOnDisk;
+        return refusal.status == LoadResourceStatus::NotExist ? HasAssetResult::NotExist : HasAssetResult::NotReady;
+    }
     if (resourceMode_ != ResourceMode::Package || !state_->versionList) return HasAssetResult::NotReady;
     return state_->versionList->Find(assetName) ? HasAssetResult::AssetOnDisk : HasAssetResult::NotExist;
 }
@@ -342,9 +488,13 @@ int ResourceComponent::LoadingAssetCount() const { return static_cast<int>(state
 
 int ResourceComponent::LoadedAssetCount() const { return static_cast<int>(state_->loaded.size()); }
 
-std::int32_t ResourceComponent::Version() const { return state_->versionList ? state_->versionList->Patch() : 0; }
+std::int32_t ResourceComponent::Version() const {
+    if (Updatable()) return state_->updater ? state_->updater->Version() : 0;
+    return state_->versionList ? state_->versionList->Patch() : 0;
+}
 
 void ResourceComponent::Update() {
+    if (state_->updater) state_->updater->Update();
     for (auto& item : state_->inbox->Take()) state_->ready.push_back(std::move(item));
     const std::int32_t now = Time::FrameCount();
     std::deque<State::Ready> later;
@@ -368,6 +518,7 @@ void ResourceComponent::Update() {
 }
 
 void ResourceComponent::OnDestroy() {
+    state_->updater.reset();
     state_->pool.reset();
     state_->ready.clear();
     state_->pending.clear();

@@ -24,7 +24,17 @@ void ReflectResourceComponent() {
         .Method("HasAsset", &R::HasAsset)
         .Property("LoadingAssetCount", &R::LoadingAssetCount)
         .Property("LoadedAssetCount", &R::LoadedAssetCount)
-        .Property("Version", &R::Version);
+        .Property("Version", &R::Version)
+        .Property("UpdatePrefixUri", &R::UpdatePrefixUri, &R::SetUpdatePrefixUri)
+        .Property("UpdateRetryCount", &R::UpdateRetryCount, &R::SetUpdateRetryCount)
+        .Property("UpdateDownloadAgentCount", &R::UpdateDownloadAgentCount, &R::SetUpdateDownloadAgentCount)
+        .Method("CheckVersionList", &R::CheckVersionList)
+        .Method("UpdateVersionList", &R::UpdateVersionList)
+        .Method("CheckResources", &R::CheckResources)
+        .Method("UpdateResources", &R::UpdateResources)
+        .Property("UpdateWaitingCount", &R::UpdateWaitingCount)
+        .Property("UpdatingCount", &R::UpdatingCount)
+        .Property("LastUpdateError", &R::LastUpdateError);
 }
 
 }  // namespace vornel::fw

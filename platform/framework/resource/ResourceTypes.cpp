@@ -10,6 +10,12 @@ void ReflectResourceMode();
 void ReflectLoadResourceStatus();
 void ReflectHasAssetResult();
 void ReflectLoadAssetCallbacks();
+void ReflectCheckVersionListResult();
+void ReflectResourceUpdateStartEventArgs();
+void ReflectResourceUpdateChangedEventArgs();
+void ReflectResourceUpdateSuccessEventArgs();
+void ReflectResourceUpdateFailureEventArgs();
+void ReflectResourceUpdateAllCompleteEventArgs();
 void ReflectResourceComponent();
 
 void RegisterResourceTypes() {
@@ -20,6 +26,12 @@ void RegisterResourceTypes() {
         ReflectLoadResourceStatus();
         ReflectHasAssetResult();
         ReflectLoadAssetCallbacks();
+        ReflectCheckVersionListResult();
+        ReflectResourceUpdateStartEventArgs();
+        ReflectResourceUpdateChangedEventArgs();
+        ReflectResourceUpdateSuccessEventArgs();
+        ReflectResourceUpdateFailureEventArgs();
+        ReflectResourceUpdateAllCompleteEventArgs();
         ReflectResourceComponent();
     });
 }
