@@ -168,7 +168,8 @@ TEST_F(DemoContent, RunsTheDemoScripts) {
     EXPECT_TRUE(procedures->GetProcedure<ProcedureLua>()->isDone);
     EXPECT_TRUE(LoggedContaining(LogType::Log, "demo event received: {\"frame\":0,\"greeting\":\"hello\"}"));
     EXPECT_TRUE(Logged(LogType::Log, "[English] Unpacking resources"));
-    EXPECT_TRUE(Logged(LogType::Log, "The installation package is 128 MB. Continue?"));
+    EXPECT_TRUE(Logged(LogType::Log,
+                       "The installation package is 128.000MB and will be downloaded over the mobile network."));
     EXPECT_TRUE(Logged(LogType::Log, "timer 1 fired after 100 ms"));
     EXPECT_TRUE(LoggedContaining(LogType::Log, "frame 90,"));
     for (const auto& e : logs) EXPECT_NE(e.type, LogType::Exception) << e.message;
