@@ -9,6 +9,7 @@ namespace vornel {
 void ReflectApplication();
 void ReflectAudioClip();
 void ReflectTexture2D();
+void ReflectImage();
 void ReflectBuiltinResources();
 void ReflectComponent();
 void ReflectDevice();
@@ -56,6 +57,7 @@ void RegisterEngineTypes() {
         ReflectTextAsset();
         ReflectAudioClip();
         ReflectTexture2D();
+        ReflectImage();
         ReflectShaderVariantCollection();
         ReflectBuiltinResources();
         ReflectImmediateGui();

@@ -11,6 +11,7 @@ void ReflectTween();
 void ReflectSequence();
 void ReflectTweenManager();
 void ReflectTransformTweens();
+void ReflectImageTweens();
 
 void RegisterTweenTypes() {
     static std::once_flag once;
@@ -21,6 +22,7 @@ void RegisterTweenTypes() {
         ReflectSequence();
         ReflectTweenManager();
         ReflectTransformTweens();
+        ReflectImageTweens();
     });
 }
 

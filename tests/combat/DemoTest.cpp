@@ -13,7 +13,7 @@
 namespace vornel::game::test {
 namespace {
 
-// The bundled demo, run stepped through the preload (its own entrance) and through the desktop entrance, which
+// The bundled demo, entered at the preload and through the desktop entrance, which
 // reads the plain scripts from the working folder: its attack tree reports back and is returned.
 class Demo : public ::testing::TestWithParam<const char*> {};
 
@@ -51,7 +51,7 @@ TEST_P(Demo, TheAttackTreeReportsBackAndIsReturned) {
     EXPECT_TRUE(logged("demo attack: holder returned true, hp back to 0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Entrances, Demo, ::testing::Values("", "pc"));
+INSTANTIATE_TEST_SUITE_P(Entrances, Demo, ::testing::Values("preload", "pc"));
 
 }  // namespace
 }  // namespace vornel::game::test

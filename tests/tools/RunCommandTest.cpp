@@ -108,6 +108,9 @@ TEST_F(RunCommandTest, TheFunnelReachesTheSimulatedSdkOnAndroid) {
     RunOptions o = Stepped(60);
     o.dt.reset();  // real time: the preload's files are read on worker threads, which stepped frames do not wait for
     o.platform = "Android";
+    // From the launch on (the splash alone takes 4 s), agreeing to the user agreement the launch asks for.
+    o.entrance = "ProcedureLaunch";
+    o.answer = "agree";
     EXPECT_EQ(RunCommand(o), 0);
     EngineLog::Unsubscribe(watch);
     auto logged = [&lines](const std::string& text) {
@@ -115,6 +118,9 @@ TEST_F(RunCommandTest, TheFunnelReachesTheSimulatedSdkOnAndroid) {
             if (l.find(text) != std::string::npos) return true;
         return false;
     };
+    EXPECT_TRUE(logged("110000::GAME_CLIENT_LAUNCH"));
+    EXPECT_TRUE(logged("211000::GAME_CLIENT_INIT_START"));
+    EXPECT_TRUE(logged("211001::GAME_CLIENT_INIT_END"));
     EXPECT_TRUE(logged("GAME_CLIENT_UPDATE_BEGIN_PROLOAD"));
     EXPECT_TRUE(logged("314001::GAME_CLIENT_UPDATE_END_PROLOAD"));
 }

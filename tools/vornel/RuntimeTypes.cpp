@@ -7,6 +7,7 @@
 #include "platform/framework/ui/UITypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "src/app/boot/BootTypes.h"
+#include "src/app/boot/launch/LaunchTypes.h"
 #include "src/combat/CombatTypes.h"
 #include "src/hotupdate/preload/PreloadTypes.h"
 #include "src/net/NetTypes.h"
@@ -16,6 +17,7 @@ namespace vornel::tools {
 
 void RegisterRuntimeTypes() {
     game::RegisterBootTypes();
+    game::RegisterLaunchTypes();
     game::RegisterCombatTypes();
     game::RegisterPreloadTypes();
     fw::RegisterDownloadTypes();

@@ -7,6 +7,7 @@ namespace vornel::game {
 void ReflectProcedureBase();
 void ReflectProcedureLua();
 void ReflectProcedurePCLua();
+void ReflectProcedureTest();
 
 void RegisterBootTypes() {
     static bool registered = false;
@@ -16,6 +17,7 @@ void RegisterBootTypes() {
     ReflectProcedureBase();
     ReflectProcedureLua();
     ReflectProcedurePCLua();
+    ReflectProcedureTest();
 }
 
 }  // namespace vornel::game
