@@ -31,18 +31,27 @@
 #include "tools/vornel/InstallLayout.h"
 #include "tools/vornel/RuntimeTypes.h"
 
-#ifndef VORNEL_SOURCE_DIR
-#define VORNEL_SOURCE_DIR "."
-#endif
-
 namespace vornel::tools {
 
 namespace {
 
 std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
 
+// The bundled demo by default: its packaged form, or its source in editor mode (or when it was not packed).
+std::string DefaultContent(const std::string& mode) {
+    const InstallLayout& layout = InstallLayout::Current();
+    if (mode != "editor" && !layout.demo.empty()) return layout.demo;
+    return layout.demoSource;
+}
+
+// Without --mode, a folder made by vornel pack runs in package mode; any other keeps its start scene's mode.
+std::string EffectiveMode(const std::string& mode, const std::string& content) {
+    if (!mode.empty()) return mode;
+    return FileUtil::IsFile(content + "/version.list") ? "package" : std::string();
+}
+
 bool PrepareFolders(const RunOptions& o, std::string& content) {
-    content = Absolute(o.content.empty() ? std::string(VORNEL_SOURCE_DIR) + "/samples/demo" : o.content);
+    content = Absolute(o.content.empty() ? DefaultContent(o.mode) : o.content);
     if (!FileUtil::IsFolder(content)) {
         std::cerr << "vornel run: content folder not found: " << content << "\n";
         return false;
@@ -158,7 +167,7 @@ int RunCommand(const RunOptions& o) {
         ApplyNetwork(o.network);
         if (!engine.Start(o.startScene)) {
             status = 2;
-        } else if ((!o.entrance.empty() && !OverrideEntrance(o.entrance)) || !ApplyResourceMode(o.mode)) {
+        } else if ((!o.entrance.empty() && !OverrideEntrance(o.entrance)) || !ApplyResourceMode(EffectiveMode(o.mode, content))) {
             status = 2;
         } else {
             if (o.fps) GraphicsSettings::SetTargetFrameRate(*o.fps);

@@ -145,11 +145,13 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
 std::string RunUsage() {
     return R"(usage: vornel run [options]
 
-Boots content through its start scene and runs the game loop, printing the engine log.
-With no options it runs the bundled demo content in real time until the application quits.
+Boots content through its start scene and runs the game loop: the log scrolls above, the UI stays drawn at
+the bottom of the console (plain "screen:" lines when the output is not a console). With no options it runs
+the bundled demo from its packaged form, from the splash, in real time until the application quits.
 
 Options:
-  --content DIR        content root holding Assets/... (default: the bundled samples/demo)
+  --content DIR        content root holding Assets/...: a source folder, or a folder made by vornel pack
+                       (then package mode is the default) (default: the bundled demo, packaged)
   --resources DIR      the application's built-in Resources folder (default: the one shipped with the command)
   --data DIR           persistent data folder for settings and preferences
                        (default: $XDG_DATA_HOME/vornel or ~/.local/share/vornel)
@@ -162,7 +164,7 @@ Options:
                        resource manager, then ProcedureLua)
   --mode MODE          the resource mode: editor (CONTENT is a source folder), package (CONTENT is a
                        folder made by vornel pack) or updatable (packaged content updated from the
-                       resource servers); default: the start scene's own
+                       resource servers); default: package for a packed folder, else the start scene's
   --platform NAME      platform to report, as the engine spells it (Android, WindowsEditor, LinuxPlayer, ...)
   --network KIND       the network the device reports: none, carrier or wifi (default wifi)
   --app-version X.Y.Z  the application's version (the same as --set appVersion=X.Y.Z)
