@@ -16,29 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ThreadPerConnection.h"
+
 namespace vornel::fw::test {
 
-// Serves each connection on a thread of its own (joined at shutdown), so that a held answer never
-// keeps another connection waiting.
-class ThreadPerConnection : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> fn) override {
-        std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(fn));
-    }
-    void shutdown() override {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            threads.swap(threads_);
-        }
-        for (auto& t : threads) t.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::thread> threads_;
-};
 
 // A file server on 127.0.0.1 and an ephemeral port: GET /f/<name> answers the file put under that
 // name, with the misbehaviour its Behaviour asks for; an unknown name is 404. Range requests

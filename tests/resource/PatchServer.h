@@ -14,30 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ThreadPerConnection.h"
+
 #include "platform/core/FileUtil.h"
 
 namespace vornel::fw::test {
 
-// Serves each connection on a thread of its own (keeps the thread sanitizer aware of the hand-over).
-class PatchServerTasks : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> fn) override {
-        std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(fn));
-    }
-    void shutdown() override {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            threads.swap(threads_);
-        }
-        for (auto& t : threads) t.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::thread> threads_;
-};
 
 // A resource server on 127.0.0.1 and an ephemeral port: GET /patch/<remote name> answers with the file of that
 // name below Folder(), or 404. A remote name can be given another status, other bytes, or be held: then the
@@ -48,7 +30,7 @@ public:
         server_.set_tcp_nodelay(true);
         // One request per connection: stopping the server never waits for an idle kept-alive connection.
         server_.set_keep_alive_max_count(1);
-        server_.new_task_queue = [] { return new PatchServerTasks; };
+        server_.new_task_queue = [] { return new ThreadPerConnection; };
         server_.Get(R"(/patch/(.+))", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

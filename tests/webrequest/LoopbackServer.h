@@ -13,29 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ThreadPerConnection.h"
+
 namespace vornel::fw::test {
 
-// Serves each connection on a thread of its own. Handing connections over in this (instrumented)
-// code keeps the thread sanitizer aware of the hand-over, which the server library's own pool hides.
-class ThreadPerConnection : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> fn) override {
-        std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(fn));
-    }
-    void shutdown() override {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            threads.swap(threads_);
-        }
-        for (auto& t : threads) t.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::thread> threads_;
-};
 
 // An HTTP server on 127.0.0.1 and an ephemeral port, answering from its own threads:
 //   GET  /text           "hello\0world" (binary)         GET /redirect   302 to /text
