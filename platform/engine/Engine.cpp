@@ -92,6 +92,7 @@ Engine::Engine()
 
 Engine::~Engine() {
     Shutdown();
+    fixedStepHooks_.clear();
     auto hooks = std::move(frameHooks_);
     frameHooks_.clear();
     for (auto& h : hooks) {
@@ -188,6 +189,7 @@ void Engine::RunFixedSteps() {
         }
         clock_.BeginFixedStep();
         RunHook(ActiveComponents(), [](Component& c) { c.FixedUpdate(); }, true);
+        RunFixedStepHooks();
         routines_->AfterFixedStep();
         clock_.EndFixedStep();
     }
@@ -218,7 +220,35 @@ bool Engine::RemoveFrameHook(int id) {
         frameHooksRemoved_ = true;
         return true;
     }
+    for (auto& h : fixedStepHooks_) {
+        if (h->id != id) continue;
+        h->id = 0;
+        frameHooksRemoved_ = true;
+        return true;
+    }
     return false;
+}
+
+int Engine::AddFixedStepHook(FixedStepHook hook) {
+    fixedStepHooks_.push_back(std::make_unique<FixedStepHookEntry>(FixedStepHookEntry{++lastFrameHookId_, std::move(hook)}));
+    return lastFrameHookId_;
+}
+
+void Engine::RunFixedStepHooks() {
+    const float dt = clock_.fixedDeltaTime;
+    const std::size_t count = fixedStepHooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        FixedStepHookEntry* entry = fixedStepHooks_[i].get();
+        if (entry->id == 0 || !entry->hook) continue;
+        try {
+            entry->hook(dt);
+        } catch (const std::exception& e) {
+            EngineLog::LogException(e);
+        } catch (...) {
+            EngineLog::LogException("a fixed-step hook failed with an unknown error");
+        }
+    }
+    std::erase_if(fixedStepHooks_, [](const std::unique_ptr<FixedStepHookEntry>& h) { return h->id == 0; });
 }
 
 void Engine::RunFrameHooks() {

@@ -27,7 +27,7 @@ struct ScreenState;
 // scenes and the routines, and runs the frames. At most one engine exists at a time (Current()).
 //
 // A frame: input applied; queued native messages delivered (SendNativeMessage); fixed steps (FixedUpdate,
-// then routines waiting for a fixed step) as scaled time accumulates; Start of components not started yet,
+// the fixed-step hooks, then routines waiting for a fixed step) as scaled time accumulates; Start of components not started yet,
 // then Update; routines waiting for seconds or the next frame; the frame hooks (AddFrameHook); LateUpdate;
 // the immediate GUI pass; routines waiting for the end of the frame; deferred destroys.
 class Engine {
@@ -91,8 +91,13 @@ public:
     // dropped then. Ids are positive and never reused by one engine.
     using FrameHook = std::function<void(float dt, float unscaledDt)>;
     int AddFrameHook(FrameHook hook, std::function<void()> onEngineEnd = {});
-    // False when the id names no hook of this engine.
+    // False when the id names no hook of this engine (frame or fixed-step hook).
     bool RemoveFrameHook(int id);
+    // Per-fixed-step hooks (the collision world): each runs once per fixed step with the fixed delta, after
+    // FixedUpdate and before the routines waiting for a fixed step, in the order added; otherwise as frame hooks
+    // (ids from the same series, removed with RemoveFrameHook, dropped when the engine is destroyed).
+    using FixedStepHook = std::function<void(float fixedDt)>;
+    int AddFixedStepHook(FixedStepHook hook);
 
     // Queues a scene object or component for destruction at the end of the frame.
     void DeferDestroy(const std::shared_ptr<Object>& target);
@@ -107,6 +112,7 @@ private:
     void DeliverNativeMessages();
     void Broadcast(const std::function<void(Component&)>& call);
     void RunFrameHooks();
+    void RunFixedStepHooks();
 
     struct FrameHookEntry {
         int id = 0;  // 0 once removed
@@ -125,6 +131,11 @@ private:
     std::unique_ptr<ImmediateGui> gui_;
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
     std::vector<std::unique_ptr<FrameHookEntry>> frameHooks_;  // entries stay put while the vector grows
+    struct FixedStepHookEntry {
+        int id = 0;  // 0 once removed
+        FixedStepHook hook;
+    };
+    std::vector<std::unique_ptr<FixedStepHookEntry>> fixedStepHooks_;
     int lastFrameHookId_ = 0;
     bool frameHooksRemoved_ = false;
     std::thread::id mainThread_;

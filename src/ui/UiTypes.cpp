@@ -1,5 +1,7 @@
 #include "src/ui/UiTypes.h"
 
+#include "platform/engine/render/RenderTypes.h"
+#include "platform/engine/video/VideoTypes.h"
 #include "platform/framework/entity/EntityTypes.h"
 #include "platform/framework/ui/UITypes.h"
 #include "platform/uikit/UiKitTypes.h"
@@ -10,6 +12,17 @@
 
 namespace vornel::game {
 
+void ReflectUILuaData();
+void ReflectInjection();
+void ReflectUIInjection();
+void ReflectGoWarperData();
+void ReflectvideoRes();
+void ReflectOpenUIFormStartEventArgs();
+void ReflectCloseUIFormEventArgs();
+void ReflectGetOrCreateWindowEventArgs();
+void ReflectGaussianBlur();
+void ReflectExceptGaussianBlur();
+void ReflectUIModelLogic();
 void ReflectUIExtension();
 void ReflectRefPackage();
 void ReflectUIPackageManager();
@@ -32,6 +45,19 @@ void RegisterUiTypes() {
     fw::RegisterUITypes();
     fw::RegisterEntityManagerTypes();
     ui::RegisterUiKitTypes();
+    RegisterRenderTypes();
+    RegisterVideoTypes();
+    ReflectUILuaData();
+    ReflectInjection();
+    ReflectUIInjection();
+    ReflectGoWarperData();
+    ReflectvideoRes();
+    ReflectOpenUIFormStartEventArgs();
+    ReflectCloseUIFormEventArgs();
+    ReflectGetOrCreateWindowEventArgs();
+    ReflectGaussianBlur();
+    ReflectExceptGaussianBlur();
+    ReflectUIModelLogic();
     ReflectUIExtension();
     ReflectRefPackage();
     ReflectUIPackageManager();
@@ -45,7 +71,7 @@ void RegisterUiTypes() {
     ReflectUINativeLogic();
     ReflectDebugUILogic();
     ReflectUITest();
-    ClientApp::SetEscapeHandler(&UIExtension::EscapeUI);
+    ClientApp::SetEscapeHandler(&UIExtension::EscapeFromApp);
     LoaderExtension::Install();
 }
 

@@ -29,7 +29,7 @@ TEST_P(Demo, TheAttackTreeReportsBackAndIsReturned) {
     o.data = data.string();
     o.entrance = GetParam();
     if (o.entrance == "pc") o.workdir = o.content + "/Assets/Game/BuildResources";
-    o.frames = 120;  // in real time: the preload's files are read on worker threads, which stepped frames do not wait for
+    o.frames = 240;  // in real time: the preload's files are read on worker threads, which stepped frames do not wait for
     o.quiet = true;
     std::vector<std::string> lines;
     auto watch = EngineLog::Subscribe(

@@ -7,6 +7,7 @@
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/ShaderVariantCollection.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/engine/video/VideoClip.h"
 
 namespace vornel::fw {
 
@@ -21,8 +22,13 @@ std::shared_ptr<Object> LoadText(const std::string& assetName, Bytes bytes) {
     return std::make_shared<TextAsset>(std::move(name), std::move(bytes));
 }
 
+std::shared_ptr<Object> LoadVideo(const std::string& assetName, Bytes bytes) { return VideoClip::Read(bytes, assetName); }
+
 std::map<std::string, AssetLoaderRegistry::Loader> BuiltIn() {
     return {
+        {VideoClip::kMp4Extension, LoadVideo},
+        {VideoClip::kWebmExtension, LoadVideo},
+        {VideoClip::kMovExtension, LoadVideo},
         {ObjectTemplate::kExtension,
          [](const std::string& assetName, Bytes bytes) -> std::shared_ptr<Object> {
              return ObjectTemplate::Parse(Text(bytes), assetName);

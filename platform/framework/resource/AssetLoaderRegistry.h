@@ -10,10 +10,11 @@
 namespace vornel::fw {
 
 // Turns a loaded file into an asset by the extension of its name (from the last dot, dot included, exact
-// case). Built in: ".tpl" object templates and ".shadervariants" shader variant collections; every other
-// extension gives a TextAsset named after the file without folder and extension. Libraries add their own
-// kinds at type registration (the behaviour library's ".asset" trees, say). Loaders run on the main thread;
-// one throws ContentError for bad content. Process-wide; Register and Find are safe from any thread.
+// case). Built in: ".tpl" object templates, ".shadervariants" shader variant collections and ".mp4", ".webm",
+// ".mov" video clips (VideoClip, the container's facts); every other extension gives a TextAsset named after
+// the file without folder and extension. Libraries add their own kinds at type registration (the behaviour
+// library's ".asset" trees, say). Loaders run on the main thread; one throws ContentError for bad content.
+// Process-wide; Register and Find are safe from any thread.
 class AssetLoaderRegistry {
 public:
     using Loader = std::function<std::shared_ptr<Object>(const std::string& assetName, Bytes bytes)>;

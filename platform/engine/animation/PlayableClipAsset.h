@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Object.h"
+
+namespace vornel {
+
+class PlayableBehaviour;
+class PlayableDirector;
+
+// The asset of a timeline clip (a reflected class derived from this one, named in the timeline's description).
+// CreatePlayable makes the clip's behaviour for a director; null for a clip that does nothing.
+class PlayableClipAsset : public Object {
+public:
+    const TypeInfo* Type() const override;
+
+    virtual std::shared_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director);
+};
+
+}  // namespace vornel

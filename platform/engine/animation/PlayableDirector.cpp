@@ -1,0 +1,171 @@
+#include "platform/engine/animation/PlayableDirector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Type.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/animation/PlayableBehaviour.h"
+#include "platform/engine/animation/PlayableClipAsset.h"
+
+namespace vornel {
+namespace {
+
+// Runs a behaviour hook; an exception is logged and the director goes on.
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        EngineLog::LogException(e);
+    }
+}
+
+}  // namespace
+
+PlayableDirector::~PlayableDirector() = default;
+
+const TypeInfo* PlayableDirector::Type() const { return TypeRegistry::Instance().Find<PlayableDirector>(); }
+
+void PlayableDirector::OnEnable() {
+    if (!awoken_) {
+        awoken_ = true;
+        time_ = initialTime;
+        if (playOnAwake && asset_) Play();
+    }
+}
+
+void PlayableDirector::OnDisable() {
+    if (state_ == PlayState::Playing) Pause();
+}
+
+void PlayableDirector::OnDestroy() { DestroyGraph(); }
+
+void PlayableDirector::SetPlayableAsset(const std::shared_ptr<TimelineAsset>& asset) {
+    if (asset == asset_) return;
+    if (graph_) Stop();
+    asset_ = asset;
+}
+
+void PlayableDirector::BuildGraph() {
+    runs_.clear();
+    graph_ = true;
+    if (!asset_) return;
+    for (const auto& track : asset_->tracks) {
+        if (track->muted) continue;
+        for (const auto& clip : track->clips) {
+            ClipRun run{clip, nullptr, false};
+            if (clip->asset) Guarded([&] { run.behaviour = clip->asset->CreatePlayable(*this); });
+            runs_.push_back(std::move(run));
+        }
+    }
+    for (auto& run : runs_)
+        if (run.behaviour) Guarded([&] { run.behaviour->OnPlayableCreate(*this); });
+}
+
+void PlayableDirector::DestroyGraph() {
+    if (!graph_) return;
+    auto runs = std::move(runs_);
+    runs_.clear();
+    graph_ = false;
+    for (auto& run : runs)
+        if (run.behaviour && run.playing) Guarded([&] { run.behaviour->OnBehaviourPause(*this); });
+    for (auto& run : runs)
+        if (run.behaviour) Guarded([&] { run.behaviour->OnPlayableDestroy(*this); });
+}
+
+bool PlayableDirector::Inside(const TimelineClip& clip) const {
+    if (time_ >= clip.start && time_ < clip.End()) return true;
+    // Held at the end, a clip that ends there stays on its last frame.
+    const double duration = Duration();
+    return extrapolationMode == DirectorWrapMode::Hold && time_ >= duration && clip.End() >= duration &&
+           clip.start <= time_ && clip.duration > 0;
+}
+
+void PlayableDirector::Apply() {
+    const bool playing = state_ == PlayState::Playing;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        ClipRun& run = runs_[i];
+        const bool inside = playing && Inside(*run.clip);
+        if (inside && !run.playing) {
+            run.playing = true;
+            if (run.behaviour) Guarded([&] { run.behaviour->OnBehaviourPlay(*this); });
+        } else if (!inside && run.playing) {
+            run.playing = false;
+            if (run.behaviour) Guarded([&] { run.behaviour->OnBehaviourPause(*this); });
+        }
+        if (i >= runs_.size()) return;  // a hook stopped the director
+        if (runs_[i].playing && runs_[i].behaviour)
+            Guarded([&] { runs_[i].behaviour->ProcessFrame(*this, time_ - runs_[i].clip->start); });
+        if (i >= runs_.size()) return;
+    }
+}
+
+void PlayableDirector::Play() {
+    if (!asset_) {
+        EngineLog::LogWarning("PlayableDirector of \"" + Name() + "\": no playable asset to play");
+        return;
+    }
+    if (!graph_) BuildGraph();
+    state_ = PlayState::Playing;
+    Apply();
+}
+
+void PlayableDirector::Pause() {
+    if (state_ != PlayState::Playing) return;
+    state_ = PlayState::Paused;
+    Apply();
+}
+
+void PlayableDirector::Stop() {
+    state_ = PlayState::Paused;
+    DestroyGraph();
+    time_ = initialTime;
+}
+
+void PlayableDirector::Evaluate() {
+    if (graph_) Apply();
+}
+
+void PlayableDirector::SetTime(double time) { time_ = std::clamp(time, 0.0, std::max(0.0, Duration())); }
+
+void PlayableDirector::Update() {
+    if (state_ != PlayState::Playing || timeUpdateMode == DirectorUpdateMode::Manual) return;
+    const double dt = timeUpdateMode == DirectorUpdateMode::UnscaledGameTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    time_ += dt;
+    const double duration = Duration();
+    if (time_ >= duration) {
+        switch (extrapolationMode) {
+            case DirectorWrapMode::Hold: time_ = duration; break;
+            case DirectorWrapMode::Loop:
+                if (duration > 0) {
+                    // Clips of the ending pass stop before the next pass begins.
+                    const double wrapped = std::fmod(time_, duration);
+                    time_ = duration + 1;
+                    Apply();
+                    time_ = wrapped;
+                } else {
+                    time_ = 0;
+                }
+                break;
+            case DirectorWrapMode::None: Stop(); return;
+        }
+    }
+    Apply();
+}
+
+std::shared_ptr<Object> PlayableDirector::GetGenericBinding(const std::shared_ptr<Object>& key) const {
+    auto it = bindings_.find(key.get());
+    if (it == bindings_.end() || IsNull(it->second.second)) return nullptr;
+    return it->second.second;
+}
+
+void PlayableDirector::SetGenericBinding(const std::shared_ptr<Object>& key, const std::shared_ptr<Object>& value) {
+    if (!key) return;
+    bindings_[key.get()] = {key, value};
+}
+
+void PlayableDirector::ClearGenericBinding(const std::shared_ptr<Object>& key) { bindings_.erase(key.get()); }
+
+}  // namespace vornel
