@@ -76,7 +76,7 @@ TEST(RunOptions, HelpNamesEveryOption) {
     const std::string usage = RunUsage();
     for (const char* option : {"--content", "--resources", "--data", "--workdir", "--scene", "--entrance", "--platform",
                                "--resolution", "--frames", "--dt", "--quiet", "--help", "--config", "--set", "--mode", "--fps",
-                               "--network", "--app-version", "--answer", "--screenshot-dir", "--screenshot-every",
+                               "--network", "--app-version", "--answer", "--screenshot-dir", "--screenshot-every", "--keys",
                                "versionServiceUrl", "scriptKey", "deviceId", "Examples:"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

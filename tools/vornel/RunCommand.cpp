@@ -29,6 +29,7 @@
 #include "src/sdk/SimulatedSdkBridge.h"
 #include "tools/vornel/Configuration.h"
 #include "tools/vornel/InstallLayout.h"
+#include "tools/vornel/KeyScript.h"
 #include "tools/vornel/RuntimeTypes.h"
 
 namespace vornel::tools {
@@ -133,6 +134,15 @@ void ApplyNetwork(const std::string& network) {
 }  // namespace
 
 int RunCommand(const RunOptions& o) {
+    std::optional<KeyScript> keys;
+    if (!o.keys.empty()) {
+        try {
+            keys = KeyScript::Load(Absolute(o.keys));
+        } catch (const KeyScriptError& e) {
+            std::cerr << "vornel run: " << e.what() << "\n";
+            return 2;
+        }
+    }
     std::string content;
     if (!ApplyConfiguration(o) || !PrepareFolders(o, content)) return 2;
     RegisterRuntimeTypes();
@@ -172,6 +182,7 @@ int RunCommand(const RunOptions& o) {
         } else {
             if (o.fps) GraphicsSettings::SetTargetFrameRate(*o.fps);
             while ((o.frames < 0 || frames < o.frames) && !engine.IsShutDown() && !failed) {
+                if (keys) keys->Step(frames + 1);
                 if (o.dt) {
                     engine.Step(*o.dt);
                 } else {

@@ -122,6 +122,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
                 error = "--screenshot-every takes a whole number of frames, 1 or more";
                 return std::nullopt;
             }
+        } else if (a == "--keys") {
+            if (!value(o.keys)) return std::nullopt;
         } else if (a == "--screenshot-dir") {
             if (!value(o.screenshotDir)) return std::nullopt;
         } else if (a == "--resolution") {
@@ -178,6 +180,7 @@ Options:
   --answer WORD        who answers dialogs when no person can: yes (also ok and agree), no (also ok and
                        refuse), ok, agree or refuse; each answer is logged (default: a person at the
                        console; without one a dialog waits)
+  --keys FILE          press keys and click at given frames, from a key script (format in docs/formats.md)
   --screenshot-dir DIR write the UI as PNG images into DIR whenever a dialog opens
   --screenshot-every N also write one every N frames
   -q, --quiet          hide plain log messages; warnings and errors still print
@@ -210,6 +213,8 @@ Examples:
   vornel run --answer agree --frames 300 --dt 0.02 --screenshot-dir shots --screenshot-every 50
                                                a scripted run that agrees and writes PNG images
   vornel run --fps 30 --app-version 1.2.3      30 frames a second, reporting version 1.2.3
+  vornel run --dt 0.02 --answer yes --keys samples/demo/keys/menu.keys --frames 1500
+                                               walk the demo's forms from a key script, reproducibly
   vornel run --config dev.json --set appVersion=1.2.3
                                                settings from a file, one of them overridden
 

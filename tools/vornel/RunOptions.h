@@ -27,6 +27,7 @@ struct RunOptions {
     std::string answer;          // who answers dialogs without a console: yes, no, ok, agree or refuse
     std::int64_t screenshotEvery = 0;  // write the UI as a PNG every N frames; 0: only when a box opens
     std::string screenshotDir;   // folder of the PNG images; empty: no images
+    std::string keys;            // key script: presses and clicks at given frames; empty: none
     bool quiet = false;          // hide Log-type messages (warnings and errors still print)
     bool help = false;
 };
