@@ -8,6 +8,10 @@
 
 #include "platform/core/FileUtil.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/uikit/Stage.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/uikit/UiImage.h"
 #include "platform/uikit/UiTexture.h"
 #include "platform/uikit/present/ImageCanvas.h"
@@ -115,6 +119,40 @@ TEST_F(ImagePresenterTest, ImagesDrawTheirTexturePngScaledIntoTheirRectangle) {
     EXPECT_EQ(canvas->Pixel(75, 62), 0xFFFF0000u);   // inside: (50, 50) to (100, 75)
     EXPECT_NE(canvas->Pixel(45, 62), 0xFFFF0000u);   // left of it
     EXPECT_NE(canvas->Pixel(75, 80), 0xFFFF0000u);   // below it
+}
+
+// Stands for the game's blur component on the UI stage camera, which the painter finds by its type name.
+class StageBlur : public Component {
+public:
+    const TypeInfo* Type() const override { return TypeRegistry::Instance().Find<StageBlur>(); }
+};
+
+TEST_F(ImagePresenterTest, AnEnabledStageBlurBlursWhatLiesUnderTheTopWindow) {
+    static const bool described = [] {
+        TypeBuilder<StageBlur>("GaussianBlur").Base<Component>().Constructor<>();
+        return true;
+    }();
+    (void)described;
+    auto image = std::make_shared<UiImage>("picture");
+    image->SetPosition(100, 100);
+    image->SetSize(100, 50);
+    image->SetTexture(std::make_shared<UiTexture>(std::make_shared<Texture2D>("red", 2, 2, SolidPng(2, 2, Color(1, 0, 0, 1)))));
+    UiRoot::Instance()->AddChild(image);
+    auto box = MakeBox("On top", {{"OK", "ok"}});  // (15, 100) to (165, 200) in pixels, below the image
+
+    ImagePresenter presenter;
+    const auto sharp = presenter.Draw();
+    auto blur = Stage::Instance()->Camera()->AddComponent<StageBlur>();
+    const auto blurred = presenter.Draw();
+    blur->SetEnabled(false);
+    const auto again = presenter.Draw();
+
+    // The image's edge (x = 50 in pixels) is soft only while the blur is on; the top window stays sharp.
+    EXPECT_NE(sharp->Pixel(47, 62), 0xFFFF0000u);
+    EXPECT_NE(blurred->Pixel(47, 62), sharp->Pixel(47, 62));
+    EXPECT_EQ(again->Pixel(47, 62), sharp->Pixel(47, 62));
+    for (int y = 104; y < 196; y += 7)
+        for (int x = 19; x < 161; x += 7) ASSERT_EQ(blurred->Pixel(x, y), sharp->Pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(ImagePresenterTest, FramesWriteEveryNAndWhenABoxOpens) {

@@ -1,5 +1,9 @@
 #include "platform/uikit/present/ImageCanvas.h"
 
+#include <cstddef>
+
+#include <vector>
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -237,6 +241,42 @@ std::uint32_t ImageCanvas::Pixel(int x, int y) const {
     std::uint32_t pixel = 0;
     std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof pixel);
     return pixel;
+}
+
+namespace {
+
+// One box-blur pass along rows (step 4, stride `line`) or columns, channel by channel, edges clamped.
+void BoxPass(unsigned char* data, int count, int length, int step, int line, int radius) {
+    std::vector<unsigned char> copy(static_cast<std::size_t>(length) * 4);
+    const int window = 2 * radius + 1;
+    for (int n = 0; n < count; ++n) {
+        unsigned char* base = data + static_cast<std::ptrdiff_t>(n) * line;
+        for (int i = 0; i < length; ++i)
+            for (int c = 0; c < 4; ++c) copy[static_cast<std::size_t>(i) * 4 + c] = base[static_cast<std::ptrdiff_t>(i) * step + c];
+        for (int c = 0; c < 4; ++c) {
+            auto at = [&](int i) { return copy[static_cast<std::size_t>(std::clamp(i, 0, length - 1)) * 4 + c]; };
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i) sum += at(i);
+            for (int i = 0; i < length; ++i) {
+                base[static_cast<std::ptrdiff_t>(i) * step + c] = static_cast<unsigned char>(sum / window);
+                sum += at(i + radius + 1) - at(i - radius);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ImageCanvas::Blur(int radius) {
+    if (radius <= 0 || width_ <= 0 || height_ <= 0) return;
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxPass(data, height_, width_, 4, stride, radius);
+        BoxPass(data, width_, height_, stride, 4, radius);
+    }
+    cairo_surface_mark_dirty(surface_);
 }
 
 }  // namespace vornel::ui

@@ -55,6 +55,8 @@ public:
     bool DrawPng(const Bytes& png, const Rect& r, double opacity = 1);
     // A small ring with a gap, standing for an animation.
     void DrawSpinnerMark(const Rect& r, const Color& color, double opacity = 1);
+    // Blurs what is drawn so far: three passes of a box blur of `radius` pixels each way (0: nothing).
+    void Blur(int radius);
 
     // The picture as PNG bytes; false with the reason on failure.
     bool EncodePng(Bytes& png, std::string& error) const;

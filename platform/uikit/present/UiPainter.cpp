@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/uikit/UiButton.h"
 #include "platform/uikit/UiGraph.h"
@@ -10,6 +11,7 @@
 #include "platform/uikit/UiLoader.h"
 #include "platform/uikit/UiMovieClip.h"
 #include "platform/uikit/UiProgressBar.h"
+#include "platform/uikit/Stage.h"
 #include "platform/uikit/UiRoot.h"
 #include "platform/uikit/UiTextField.h"
 #include "platform/uikit/UiTexture.h"
@@ -19,6 +21,9 @@ namespace vornel::ui {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// The stage camera's blur component, found by its type name (it belongs to the game), and its radius in pixels.
+constexpr const char* kStageBlurType = "GaussianBlur";
+constexpr int kStageBlurPixels = 6;
 
 const Color kPanel{0.96f, 0.96f, 0.97f, 0.94f};
 const Color kPanelBorder{0.55f, 0.58f, 0.62f, 1};
@@ -105,9 +110,35 @@ void PaintTitle(ImageCanvas& canvas, const std::string& title, const Rect& r, do
 
 }  // namespace
 
+namespace {
+
+// The blur radius in pixels while a component named "GaussianBlur" is enabled on the UI stage camera; 0 otherwise.
+int StageBlurRadius() {
+    const auto camera = Stage::Instance()->Camera();
+    if (!camera) return 0;
+    const auto blur = camera->GetComponent(std::string(kStageBlurType));
+    return blur && blur->Enabled() ? kStageBlurPixels : 0;
+}
+
+}  // namespace
+
 void UiPainter::Paint(const std::shared_ptr<UiObject>& root) {
     if (!root || root->IsDisposed() || !root->FinalVisible()) return;
-    PaintChildren(root, root->Alpha(), 0);
+    const auto component = std::dynamic_pointer_cast<UiComponent>(root);
+    const int blur = component ? StageBlurRadius() : 0;
+    if (blur == 0) {
+        PaintChildren(root, root->Alpha(), 0);
+        return;
+    }
+    // A blurred background: everything under the topmost shown window, blurred, then that window sharp over it.
+    auto children = component->ChildrenInDrawingOrder();
+    std::shared_ptr<UiObject> top;
+    for (auto it = children.rbegin(); it != children.rend() && !top; ++it)
+        if (*it && !(*it)->IsDisposed() && (*it)->FinalVisible()) top = *it;
+    for (const auto& child : children)
+        if (child != top) PaintObject(child, root->Alpha(), 1);
+    canvas_.Blur(blur);
+    if (top) PaintObject(top, root->Alpha(), 1);
 }
 
 void UiPainter::PaintChildren(const std::shared_ptr<UiObject>& object, double alpha, int depth) {
