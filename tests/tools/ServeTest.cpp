@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -51,7 +53,7 @@ TEST_F(ServeTest, TheVersionServiceAnswersWhatTheClientDecodes) {
     EXPECT_EQ(info->patchNo, 2);
     EXPECT_EQ(info->versionListLength, 120);
     ASSERT_EQ(info->updateUrlList.size(), 1u);
-    EXPECT_EQ(info->updateUrlList[0], service.BaseUrl() + "/files");
+    EXPECT_EQ(info->updateUrlList[0], service.FilesUrl());
 
     auto file = client.Get("/files/Assets/a.bytes");
     ASSERT_TRUE(file);
@@ -86,14 +88,24 @@ TEST(ServeOptions, ParsesAndRefusesWhatIsNotLoopback) {
     EXPECT_EQ(o->port, 9000);
     EXPECT_EQ(o->gamePort, 0);
     EXPECT_DOUBLE_EQ(o->seconds, 2);
-    const std::vector<std::vector<std::string>> bad{{"--host", "0.0.0.0"}, {"--port", "0"}, {"--port", "70000"},
-                                                    {"--seconds", "-1"}, {"a", "b"}, {"--bogus"}, {"--set", "x"}};
+    EXPECT_EQ(o->rate, 0);
+    for (const auto& [text, rate] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"500", 500}, {"200k", 200 * 1024}, {"2M", 2 * 1024 * 1024}}) {
+        auto r = ParseServeOptions({"--rate", text, "--port", "0"}, error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->rate, rate) << text;
+        EXPECT_EQ(r->port, 0) << "a free port";
+    }
+    const std::vector<std::vector<std::string>> bad{{"--host", "0.0.0.0"}, {"--port", "-1"}, {"--port", "70000"},
+                                                    {"--seconds", "-1"}, {"a", "b"}, {"--bogus"}, {"--set", "x"},
+                                                    {"--rate", "0"}, {"--rate", "5x"}, {"--rate", "k"}};
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseServeOptions(args, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
     const std::string usage = ServeUsage();
-    for (const char* option : {"--host", "--port", "--game-port", "--seconds", "--config", "--set", "Examples:"})
+    for (const char* option :
+         {"--host", "--port", "--game-port", "--seconds", "--rate", "--config", "--set", "Examples:"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -14,12 +14,14 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/FileUtil.h"
+#include "platform/framework/resource/PatchLayout.h"
 #include "platform/framework/resource/VersionList.h"
 #include "src/app/RuntimeConfig.h"
 #include "src/app/boot/ProcedurePCLua.h"
@@ -27,6 +29,8 @@
 #include "src/hotupdate/preload/ProcedurePreLoad.h"
 #include "src/hotupdate/version/CryptUtility.h"
 #include "tools/vornel/Configuration.h"
+#include "tools/vornel/InstallPackageWriter.h"
+#include "tools/vornel/VersionInfoFile.h"
 
 namespace vornel::tools {
 
@@ -415,17 +419,18 @@ void SyncFolder(const fs::path& folder) {
     if (rc != 0) Fail(1, "cannot flush " + folder.string() + ": " + error);
 }
 
+// Links resolved, so a folder reached two ways is one folder.
+fs::path RealPath(const fs::path& p) {
+    std::error_code e;
+    fs::path r = fs::weakly_canonical(p, e);
+    return e ? p : r;
+}
+
 void CheckFolders(const fs::path& source, const fs::path& out) {
     std::error_code ec;
     if (!fs::is_directory(source, ec)) Fail(2, "source folder not found: " + source.string());
-    // Links resolved, so a folder reached two ways is one folder.
-    auto real = [](const fs::path& p) {
-        std::error_code e;
-        fs::path r = fs::weakly_canonical(p, e);
-        return e ? p : r;
-    };
-    const fs::path realSource = real(source);
-    const fs::path realOut = real(out);
+    const fs::path realSource = RealPath(source);
+    const fs::path realOut = RealPath(out);
     if (Within(realOut, realSource))
         Fail(2, "the output folder " + out.string() + " lies inside the source folder " + source.string());
     if (Within(realSource, realOut))
@@ -437,11 +442,139 @@ void CheckFolders(const fs::path& source, const fs::path& out) {
                 ", so it is not an earlier pack; refusing to replace it (give an empty or new folder)");
 }
 
+// The server folder lies apart from the source and the output (each is replaced or read whole), and an
+// existing one is empty or an earlier server folder (it holds versionInfo.json).
+void CheckServerFolder(const fs::path& source, const fs::path& out, const fs::path& server) {
+    const fs::path realServer = RealPath(server);
+    struct Other {
+        fs::path path;
+        const char* what;
+    };
+    for (const Other& other : {Other{source, "source folder"}, Other{out, "output folder"}}) {
+        const fs::path real = RealPath(other.path);
+        if (Within(realServer, real))
+            Fail(2, "the server folder " + server.string() + " lies inside the " + other.what + " " +
+                        other.path.string());
+        if (Within(real, realServer))
+            Fail(2, std::string("the ") + other.what + " " + other.path.string() + " lies inside the server folder " +
+                        server.string());
+    }
+    std::error_code ec;
+    if (!fs::exists(server, ec)) return;
+    if (!fs::is_directory(server, ec)) Fail(2, server.string() + " exists and is not a folder");
+    if (fs::exists(server / VersionInfoFile::kFileName, ec) || fs::is_empty(server, ec)) return;
+    Fail(2, server.string() + " holds files but no " + VersionInfoFile::kFileName +
+                ", so it is not an earlier server folder; refusing to replace it (give an empty or new folder)");
+}
+
+// The fields of versionInfo.json besides the five the pack sets: --version-info, else the earlier server
+// folder's own file, else none. Checked before anything is written.
+struct VersionInfoTemplate {
+    std::string text, source;
+};
+
+VersionInfoTemplate ReadVersionInfoTemplate(const PackOptions& o, const fs::path& server) {
+    VersionInfoTemplate t;
+    if (!o.versionInfo.empty()) {
+        t.source = Normal(o.versionInfo).string();
+        auto text = FileUtil::ReadAllText(t.source);
+        if (!text) Fail(2, "cannot read the version-info file " + t.source);
+        t.text = std::move(*text);
+    } else if (auto text = FileUtil::ReadAllText((server / VersionInfoFile::kFileName).string())) {
+        t.source = (server / VersionInfoFile::kFileName).string() + " (the earlier server folder's; --version-info "
+                                                                   "FILE gives others)";
+        t.text = std::move(*text);
+    }
+    try {
+        VersionInfoFile::Compose(t.text, t.source, {});
+    } catch (const VersionInfoError& e) {
+        Fail(2, e.what());
+    }
+    return t;
+}
+
+// What the server side of the pack came to, for the summary.
+struct ServerSide {
+    fw::PatchLayout::Patch patch;
+    std::optional<InstallPackageWriter::Package> package;
+    std::uintmax_t bytes = 0;
+};
+
+// The server side of the pack, written beside it into a folder of its own: each packaged file compressed as
+// it is packed (PatchLayout's names and compression), then the compressed version list of them, versionInfo.json
+// and the install package's description, and the install package itself when asked for.
+class ServerSideWriter {
+public:
+    ServerSideWriter(const PackOptions& o, VersionInfoTemplate info, fs::path folder)
+        : o_(o), info_(std::move(info)), folder_(std::move(folder)), list_(o.patch) {}
+
+    void Add(const std::string& name, const Bytes& bytes, std::int32_t hash) {
+        Bytes zip;
+        try {
+            zip = fw::PatchLayout::Compress(bytes);
+        } catch (const std::exception& e) {
+            Fail(1, "cannot compress " + name + ": " + e.what());
+        }
+        WriteOutput(folder_ / fw::PatchLayout::ResourceFileName(name, hash), zip);
+        list_.Add({name, static_cast<std::int64_t>(bytes.size()), hash, static_cast<std::int64_t>(zip.size()),
+                   fw::VersionList::HashCode(zip)});
+        bytes_ += zip.size();
+    }
+
+    // `content` holds the packaged files (the install package is made of them).
+    ServerSide Finish(const fs::path& content) {
+        ServerSide side;
+        try {
+            side.patch = fw::PatchLayout::WriteList(list_, folder_.string());
+        } catch (const std::exception& e) {
+            Fail(1, std::string("cannot write the server folder's version list: ") + e.what());
+        }
+        VersionInfoFile::Values values;
+        values.patchNo = o_.patch;
+        values.versionListLength = side.patch.VersionListLength;
+        values.versionListHashCode = side.patch.VersionListHashCode;
+        values.versionListZipLength = side.patch.VersionListZipLength;
+        values.versionListZipHashCode = side.patch.VersionListZipHashCode;
+        const std::string json = VersionInfoFile::Compose(info_.text, info_.source, values);
+        WriteOutput(folder_ / VersionInfoFile::kFileName, Bytes(json.begin(), json.end()));
+
+        std::string description = InstallPackageWriter::NoPackageDescription();
+        if (!o_.installPackage.empty()) {
+            std::vector<InstallPackageWriter::File> files;
+            for (const auto& entry : list_.Entries()) files.push_back({entry.Name, (content / entry.Name).string()});
+            try {
+                side.package = InstallPackageWriter::Write(files, o_.installPackage, folder_.string());
+            } catch (const std::exception& e) {
+                Fail(1, e.what());
+            }
+            description = InstallPackageWriter::Description(*side.package);
+        }
+        WriteOutput(folder_ / InstallPackageWriter::kInfoFileName, Bytes(description.begin(), description.end()));
+        side.bytes = bytes_ + static_cast<std::uintmax_t>(side.patch.VersionListZipLength) + json.size() +
+                     description.size() + (side.package ? static_cast<std::uintmax_t>(side.package->Length) : 0);
+        return side;
+    }
+
+private:
+    const PackOptions& o_;
+    VersionInfoTemplate info_;
+    fs::path folder_;
+    fw::VersionList list_;
+    std::uintmax_t bytes_ = 0;
+};
+
 int Pack(const PackOptions& o, const std::string& key, std::ostream& out) {
     const auto started = Clock::now();
     const fs::path source = Normal(o.source);
     const fs::path output = Normal(o.output);
     CheckFolders(source, output);
+    std::optional<fs::path> server;
+    if (!o.server.empty()) server = Normal(o.server);
+    VersionInfoTemplate infoTemplate;
+    if (server) {
+        CheckServerFolder(source, output, *server);
+        infoTemplate = ReadVersionInfoTemplate(o, *server);
+    }
     const Layout layout;
 
     std::vector<SourceFile> files;
@@ -451,6 +584,9 @@ int Pack(const PackOptions& o, const std::string& key, std::ostream& out) {
     NameClaims claims(source);
     claims.ClaimGenerated(fw::VersionList::kFileName, "version list");
     claims.ClaimGenerated(layout.preloadList, "preload list");
+    // The install step downloads the package into the read-write root, beside the packaged names.
+    if (!o.installPackage.empty())
+        claims.ClaimGenerated(InstallPackageWriter::FileName(o.installPackage), "install package");
     std::optional<SourceFile> sourceList;
     std::map<std::string, std::string> videoFiles;  // device file name -> video
     std::set<std::string> packaged;
@@ -488,6 +624,17 @@ int Pack(const PackOptions& o, const std::string& key, std::ostream& out) {
     fs::create_directories(temp.Path(), ec);
     if (ec) Fail(1, "cannot create the folder " + temp.Path().string() + ": " + ec.message());
 
+    std::optional<TemporaryFolder> serverTemp;
+    std::optional<ServerSideWriter> serverWriter;
+    if (server) {
+        serverTemp.emplace(server->parent_path() /
+                           ("." + server->filename().string() + ".packing-" + std::to_string(::getpid())));
+        fs::remove_all(serverTemp->Path(), ec);
+        fs::create_directories(serverTemp->Path(), ec);
+        if (ec) Fail(1, "cannot create the folder " + serverTemp->Path().string() + ": " + ec.message());
+        serverWriter.emplace(o, std::move(infoTemplate), serverTemp->Path());
+    }
+
     const bool console = o.console.value_or(::isatty(STDOUT_FILENO) == 1);
     Progress progress(out, console, files.size(), totalBytes);
     fw::VersionList list(o.patch);
@@ -499,6 +646,7 @@ int Pack(const PackOptions& o, const std::string& key, std::ostream& out) {
         // Nothing here is compressed: the compressed length and hash code are the file's own. (A resource
         // server's patch folder, PatchLayout, lists its compressed files.)
         list.Add({name, length, hash, length, hash});
+        if (serverWriter) serverWriter->Add(name, bytes, hash);
         ++totals.files;
         totals.bytes += bytes.size();
     };
@@ -538,8 +686,14 @@ int Pack(const PackOptions& o, const std::string& key, std::ostream& out) {
     const Bytes versionList = list.Serialize();
     WriteOutput(temp.Path() / fw::VersionList::kFileName, versionList);
     progress.Clear();
+    std::optional<ServerSide> serverSide;
+    if (serverWriter) {
+        serverSide = serverWriter->Finish(temp.Path());
+        SyncFolder(serverTemp->Path());
+    }
     SyncFolder(temp.Path());
     SwapIn(temp.Path(), output);
+    if (server) SwapIn(serverTemp->Path(), *server);
 
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::ostringstream time;
@@ -552,6 +706,15 @@ int Pack(const PackOptions& o, const std::string& key, std::ostream& out) {
         << Count(totals.trees, "behaviour tree") << ", " << Count(totals.videos, "video") << ", "
         << Count(totals.others, "other file") << "; the preload list and the version list (patch " << o.patch << ")"
         << std::endl;
+    if (serverSide) {
+        out << "  server folder " << server->string() << ": patch " << o.patch << ", "
+            << Count(static_cast<std::uintmax_t>(serverSide->patch.List.Count()), "compressed file") << " and "
+            << serverSide->patch.VersionListFileName << ", " << Count(serverSide->bytes, "byte");
+        if (serverSide->package)
+            out << "; install package " << serverSide->package->FileName << " ("
+                << Count(static_cast<std::uintmax_t>(serverSide->package->Length), "byte") << ")";
+        out << "\n  serve it with: vornel serve " << server->string() << std::endl;
+    }
     return 0;
 }
 

@@ -17,6 +17,25 @@ bool ParsePort(const std::string& text, int& port, bool allowZero) {
     return true;
 }
 
+// "N", "Nk" or "Nm": bytes, KiB or MiB per second, above 0.
+bool ParseRate(const std::string& text, std::int64_t& rate) {
+    std::int64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || v <= 0) return false;
+    std::int64_t unit = 1;
+    const std::string suffix(p, text.data() + text.size());
+    if (suffix == "k" || suffix == "K") {
+        unit = 1024;
+    } else if (suffix == "m" || suffix == "M") {
+        unit = 1024 * 1024;
+    } else if (!suffix.empty()) {
+        return false;
+    }
+    if (v > (std::int64_t{1} << 40) / unit) return false;
+    rate = v * unit;
+    return true;
+}
+
 }  // namespace
 
 std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& args, std::string& error) {
@@ -35,8 +54,8 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
             }
         } else if (a == "--port") {
             if (!value(v)) return std::nullopt;
-            if (!ParsePort(v, o.port, false)) {
-                error = "--port takes a port number from 1 to 65535";
+            if (!ParsePort(v, o.port, true)) {
+                error = "--port takes a port number from 1 to 65535, or 0 for a free port";
                 return std::nullopt;
             }
         } else if (a == "--game-port") {
@@ -53,6 +72,12 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
                 if (used != v.size() || !(o.seconds > 0)) throw std::invalid_argument(v);
             } catch (const std::exception&) {
                 error = "--seconds takes a duration in seconds, above 0";
+                return std::nullopt;
+            }
+        } else if (a == "--rate") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseRate(v, o.rate)) {
+                error = "--rate takes bytes per second above 0, with k or m for KiB or MiB (for example 200k)";
                 return std::nullopt;
             }
         } else if (a == "--config") {
@@ -78,24 +103,29 @@ std::string ServeUsage() {
 Runs development servers on loopback until interrupted (Ctrl-C):
   - the version-check service: POST http://HOST:PORT/vmgmt/api/version answers with the encrypted envelope of
     DIR/versionInfo.json (a JSON object of version-answer fields; {"patchNo": 0} when the file is missing),
-    with updateUrlList pointing at the file server below;
-  - a static file server for DIR at http://HOST:PORT/files/;
+    with updateUrlList pointing at the file server below unless the file names servers of its own;
+  - a static file server for DIR at http://HOST:PORT/files/ (GET and HEAD, single byte ranges, only
+    regular files below DIR: no "..", no absolute names, no links that lead outside);
   - a game server on HOST:GAME_PORT that speaks the game's frames: it echoes every message and answers
     {"cmd":"heartbeat"} with a heartbeat.
-It prints the addresses and the `vornel run` settings that use them. In production any static HTTP server or
-CDN serves the packed folder and the publisher runs the version service; these servers are for development.
+DIR is typically the server folder of a pack (vornel pack SRC OUT --patch N --server DIR). The command prints
+the addresses and the `vornel run` settings that use them, then one line per request. In production any static
+HTTP server or CDN serves the server folder and the publisher runs the version service; these servers are for
+development.
 
 Options:
   --host ADDRESS       loopback address to listen on: 127.0.0.1 (default), ::1 or localhost
-  --port N             port of the version service and the files (default 8090)
+  --port N             port of the version service and the files (default 8090; 0: a free port, printed)
   --game-port N        port of the game server (default 8091; 0: no game server)
+  --rate N[k|m]        send each file at most N bytes (KiB, MiB) per second, to watch an update's progress
   --seconds S          stop after S seconds (default: run until interrupted)
   --config FILE        runtime configuration (the versionServiceKey setting encrypts the answers)
   --set KEY=VALUE      override one setting; repeatable
   -h, --help           show this help
 
 Examples:
-  vornel serve build/packed                        serve packed content on the default ports
+  vornel serve build/demo-patch/server             serve a patch on the default ports
+  vornel serve build/demo-patch/server --rate 64k  the same, slowly enough to watch the download
   vornel serve build/packed --port 9000 --game-port 0
                                                    another port, no game server
   vornel serve --seconds 30                        the current folder, for half a minute
