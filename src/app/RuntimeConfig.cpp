@@ -40,6 +40,26 @@ bool IsPositiveCount(const std::string& v) {
     return n >= 1 && n <= 2147483647;
 }
 
+// A whole number from low to high, written with digits only.
+bool IsCountIn(const std::string& v, long long low, long long high) {
+    if (v.empty() || v.size() > 10) return false;
+    long long n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n >= low && n <= high;
+}
+
+// At least one entry, each an http or https address.
+std::string CheckAddressList(const std::string& v) {
+    const auto entries = RuntimeConfig::SplitList(v);
+    if (entries.empty()) return "must list at least one http:// or https:// address";
+    for (const auto& entry : entries)
+        if (!IsHttpAddress(entry)) return "must list http:// or https:// addresses, separated by commas";
+    return "";
+}
+
 // An empty text when the value suits the key, else what is wrong with it.
 std::string Check(const std::string& name, const std::string& value) {
     if (name == RuntimeConfig::VersionServiceUrl || name == RuntimeConfig::AgreementUrl)
@@ -47,7 +67,16 @@ std::string Check(const std::string& name, const std::string& value) {
     if (name == RuntimeConfig::VersionServiceKey || name == RuntimeConfig::NetMsgKey || name == RuntimeConfig::ScriptKey)
         return IsKeyText(value) ? "" : "must be 16, 24 or 32 printable ASCII characters";
     if (name == RuntimeConfig::LoginAnchor) return IsHostText(value) ? "" : "must be a host name or address, optionally with :port";
-    if (name == RuntimeConfig::AppVersion) return value.empty() ? "must not be empty" : "";
+    if (name == RuntimeConfig::AppVersion) {
+        if (value.empty()) return "must not be empty";
+        return RuntimeConfig::IsDottedVersion(value) ? "" : "must be two to four dot-separated whole numbers (1.0.5)";
+    }
+    if (name == RuntimeConfig::ResourceServerUrls) return CheckAddressList(value);
+    if (name == RuntimeConfig::DownloadRetries)
+        return IsCountIn(value, 0, 100) ? "" : "must be a whole number from 0 to 100";
+    if (name == RuntimeConfig::DownloadAgents) return IsCountIn(value, 1, 64) ? "" : "must be a whole number from 1 to 64";
+    if (name == RuntimeConfig::InstallPackage)
+        return value == "true" || value == "false" ? "" : "must be true or false";
     if (name == RuntimeConfig::NetMaxFrameBytes || name == RuntimeConfig::NetMaxSendQueueBytes)
         return IsPositiveCount(value) ? "" : "must be a whole number of bytes from 1 to 2147483647";
     return "";
@@ -67,6 +96,11 @@ const std::vector<RuntimeConfig::Key>& RuntimeConfig::Keys() {
         {DeviceId, "", false, "the device's unique identifier (empty: generated once and kept)"},
         {NetMaxFrameBytes, "4194304", false, "largest body a game-server frame may announce, in bytes"},
         {NetMaxSendQueueBytes, "16777216", false, "most bytes waiting to be sent to the game server"},
+        {ResourceServerUrls, "http://127.0.0.1:8090/tev", false,
+         "base addresses of the patch and resource servers, comma-separated; used when the version answer names none"},
+        {DownloadRetries, "3", false, "further attempts at a failed download (download manager and resource update)"},
+        {DownloadAgents, "3", false, "downloads that run at the same time"},
+        {InstallPackage, "false", false, "whether the install-package step runs (true or false)"},
     };
     return keys;
 }
@@ -87,6 +121,54 @@ std::string RuntimeConfig::Get(const std::string& name) const {
     if (!key) throw std::out_of_range("unknown configuration key '" + name + "'");
     auto it = values_.find(name);
     return it == values_.end() ? std::string(key->defaultValue) : it->second;
+}
+
+std::vector<std::string> RuntimeConfig::GetList(const std::string& name) const { return SplitList(Get(name)); }
+
+int RuntimeConfig::GetInt(const std::string& name) const {
+    const std::string v = Get(name);
+    long long n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9' || n > 2147483647) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n > 2147483647 ? 0 : static_cast<int>(n);
+}
+
+bool RuntimeConfig::GetBool(const std::string& name) const { return Get(name) == "true"; }
+
+std::vector<std::string> RuntimeConfig::SplitList(const std::string& value) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t end = value.find(',', start);
+        if (end == std::string::npos) end = value.size();
+        std::size_t first = start, last = end;
+        while (first < last && (value[first] == ' ' || value[first] == '\t')) ++first;
+        while (last > first && (value[last - 1] == ' ' || value[last - 1] == '\t')) --last;
+        if (last > first) entries.push_back(value.substr(first, last - first));
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool RuntimeConfig::IsDottedVersion(const std::string& value) {
+    int components = 0;
+    std::size_t digits = 0;
+    for (char c : value) {
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++components;
+            digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 9) return false;  // each component fits a 32-bit number
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    ++components;
+    return components >= 2 && components <= 4;
 }
 
 bool RuntimeConfig::Set(const std::string& name, const std::string& value, std::string& error) {

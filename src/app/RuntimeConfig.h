@@ -28,6 +28,10 @@ public:
     static constexpr const char* DeviceId = "deviceId";
     static constexpr const char* NetMaxFrameBytes = "netMaxFrameBytes";
     static constexpr const char* NetMaxSendQueueBytes = "netMaxSendQueueBytes";
+    static constexpr const char* ResourceServerUrls = "resourceServerUrls";
+    static constexpr const char* DownloadRetries = "downloadRetries";
+    static constexpr const char* DownloadAgents = "downloadAgents";
+    static constexpr const char* InstallPackage = "installPackage";
 
     // Every key in a fixed order.
     static const std::vector<Key>& Keys();
@@ -39,6 +43,17 @@ public:
     // The value of a known key (its default unless set); throws std::out_of_range for an unknown key.
     std::string Get(const std::string& name) const;
     bool IsSet(const std::string& name) const { return values_.count(name) != 0; }
+    // A list key's entries (comma-separated, blanks around them dropped, empty entries skipped).
+    std::vector<std::string> GetList(const std::string& name) const;
+    // A number key's value (the values are checked when set).
+    int GetInt(const std::string& name) const;
+    // A true / false key's value.
+    bool GetBool(const std::string& name) const;
+
+    // The entries of a comma-separated list value, trimmed, empty ones skipped.
+    static std::vector<std::string> SplitList(const std::string& value);
+    // Whether the text is two to four dot-separated whole numbers ("1.0.5").
+    static bool IsDottedVersion(const std::string& value);
 
     // Validates and stores one value; false with a message (naming the key, never a secret value).
     bool Set(const std::string& name, const std::string& value, std::string& error);

@@ -193,10 +193,15 @@ Settings (--config / --set):
   scriptKey            key of the encrypted scripts (16 ASCII characters)
   loginAnchor          host of the login server's anchor, the latency probe's target (default 127.0.0.1)
   agreementUrl         address of the user-agreement page
-  appVersion           the application's version text (default 1.0.0)
+  appVersion           the application's version, two to four dot-separated numbers (default 1.0.0)
   deviceId             the device's unique identifier (default: generated once, kept in the data folder)
   netMaxFrameBytes     largest body a game-server frame may announce, in bytes (default 4194304)
   netMaxSendQueueBytes most bytes waiting to be sent to the game server (default 16777216)
+  resourceServerUrls   base addresses of the patch and resource servers, comma-separated, used when the
+                       version answer names none (default http://127.0.0.1:8090/tev)
+  downloadRetries      further attempts at a failed download, 0 to 100 (default 3)
+  downloadAgents       downloads that run at the same time, 1 to 64 (default 3)
+  installPackage       true: the hot update installs the server's install package first (default false)
 Key values are never printed.
 
 Examples:

@@ -2,8 +2,8 @@
 
 namespace vornel::game {
 
-// Describes the hot-update procedures, and everything RegisterPreloadTypes describes, in the reflection
-// registry (idempotent).
+// Describes the hot-update procedures and their records, and everything the preload, install, loading-screen,
+// download-manager and utility registrations describe, in the reflection registry (idempotent).
 void RegisterUpdateTypes();
 
 }  // namespace vornel::game
