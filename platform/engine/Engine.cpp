@@ -230,7 +230,8 @@ bool Engine::RemoveFrameHook(int id) {
 }
 
 int Engine::AddFixedStepHook(FixedStepHook hook) {
-    fixedStepHooks_.push_back(std::make_unique<FixedStepHookEntry>(FixedStepHookEntry{++lastFrameHookId_, std::move(hook)}));
+    fixedStepHooks_.push_back(
+        std::make_unique<FixedStepHookEntry>(FixedStepHookEntry{++lastFrameHookId_, std::move(hook)}));
     return lastFrameHookId_;
 }
 

@@ -20,8 +20,8 @@ constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '
 constexpr std::int32_t kMaxSide = 65535;
 
 std::uint32_t ReadBigEndian32(const Bytes& bytes, std::size_t at) {
-    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
-           std::uint32_t{bytes[at + 3]};
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
 }
 
 std::int32_t Side(std::int32_t value) { return std::clamp(value, 0, kMaxSide); }
@@ -110,9 +110,12 @@ const std::vector<Color32>& Texture2D::PixelData() const {
 
 Color32 Texture2D::Stored(const Color32& c) const {
     switch (format_) {
-        case TextureFormat::RGB24: return {c.r, c.g, c.b, 255};
-        case TextureFormat::Alpha8: return {0, 0, 0, c.a};
-        default: return c;
+        case TextureFormat::RGB24:
+            return {c.r, c.g, c.b, 255};
+        case TextureFormat::Alpha8:
+            return {0, 0, 0, c.a};
+        default:
+            return c;
     }
 }
 
@@ -127,7 +130,8 @@ Color32 Texture2D::GetPixel32(std::int32_t x, std::int32_t y) const {
 void Texture2D::SetPixel32(std::int32_t x, std::int32_t y, const Color32& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     EnsurePixels();
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = Stored(color);
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+        Stored(color);
 }
 
 Color Texture2D::GetPixel(std::int32_t x, std::int32_t y) const { return GetPixel32(x, y).ToColor(); }

@@ -23,7 +23,8 @@ void ReflectTexture2D() {
     reflection::Method<Texture2D, void, bool>(info, "Apply", [](Texture2D& t, bool mips) { t.Apply(mips); });
     reflection::Method<Texture2D, void, bool, bool>(
         info, "Apply", [](Texture2D& t, bool mips, bool noLongerReadable) { t.Apply(mips, noLongerReadable); });
-    reflection::Method<Texture2D, bool, Bytes>(info, "LoadImage", [](Texture2D& t, const Bytes& b) { return t.LoadImage(b); });
+    reflection::Method<Texture2D, bool, Bytes>(info, "LoadImage",
+                                               [](Texture2D& t, const Bytes& b) { return t.LoadImage(b); });
     reflection::Method<Texture2D, bool, Bytes, bool>(
         info, "LoadImage", [](Texture2D& t, const Bytes& b, bool nonReadable) { return t.LoadImage(b, nonReadable); });
 }

@@ -29,9 +29,9 @@ constexpr const char* kController = R"({
     "defaultState": "idle",
     "clips": [
         {"name": "Hero@idle", "length": 2.0, "loop": true,
-         "events": [{"time": 0, "functionName": "OnAnimStart", "stringParameter": "Hero@idle"}]},
+         "events": [{"time": 0, "method": "OnAnimStart", "stringArgument": "Hero@idle"}]},
         {"name": "Hero@attack", "length": 0.5,
-         "events": [{"time": 0.25, "functionName": "OnStep", "intParameter": 2}]},
+         "events": [{"time": 0.25, "method": "OnStep", "intArgument": 2}]},
         {"name": "Hero@aggro", "length": 1.0, "loop": true}
     ],
     "states": [
@@ -76,7 +76,6 @@ TEST_F(AnimatorTest, StatesAndLengthsComeFromTheTemplatesController) {
     ASSERT_TRUE(animator->HasController());
     EXPECT_EQ(animator->Controller()->name, "Hero");
     EXPECT_TRUE(State().IsName("idle"));
-    EXPECT_TRUE(State().IsName("Base Layer.idle"));
     EXPECT_FALSE(State().IsName("attack"));
     EXPECT_FLOAT_EQ(State().length, 2.0f);
     EXPECT_TRUE(State().loop);
@@ -110,7 +109,7 @@ TEST_F(AnimatorTest, PlayStartsFromTheGivenTimeAndUpdatesAdvanceIt) {
     animator->Play("aggro", -1, 0.5f);
     EXPECT_FLOAT_EQ(State().normalizedTime, 0.5f);
     EXPECT_TRUE(State().IsTag("angry"));
-    animator->Play(Animator::StringToHash("Base Layer.idle"), 0, 0);
+    animator->Play(Animator::NameHash("idle"), 0, 0);
     EXPECT_TRUE(State().IsName("idle"));
 }
 
@@ -140,7 +139,7 @@ TEST_F(AnimatorTest, InactiveOrDisabledAnimatorsDoNotAdvance) {
     EXPECT_TRUE(State().IsName("idle"));
     EXPECT_FLOAT_EQ(State().normalizedTime, 0);
     // Unless it keeps its state.
-    animator->keepAnimatorStateOnDisable = true;
+    animator->keepStateWhenDisabled = true;
     animator->Play("aggro", 0, 0.5f);
     hero->SetActive(false);
     Frames(5);
@@ -151,7 +150,7 @@ TEST_F(AnimatorTest, InactiveOrDisabledAnimatorsDoNotAdvance) {
     Time::SetTimeScale(0);
     Frames(2);
     EXPECT_FLOAT_EQ(State().normalizedTime, 0.5f);
-    animator->updateMode = AnimatorUpdateMode::UnscaledTime;
+    animator->timeMode = AnimatorTimeMode::Unscaled;
     Frames(2);
     EXPECT_NEAR(State().normalizedTime, 0.7f, 1e-4f);
 }
@@ -159,7 +158,7 @@ TEST_F(AnimatorTest, InactiveOrDisabledAnimatorsDoNotAdvance) {
 TEST_F(AnimatorTest, ClipEventsCallTheObjectsComponents) {
     Frames(1, 0.25f);
     EXPECT_THAT(listener->calls, ElementsAre("start:Hero@idle"));  // the event at 0 as the state starts
-    Frames(7, 0.25f);                                                // up to the end of the first pass
+    Frames(7, 0.25f);                                              // up to the end of the first pass
     EXPECT_THAT(listener->calls, ElementsAre("start:Hero@idle"));
     Frames(1, 0.25f);  // the second pass through the looping clip
     EXPECT_THAT(listener->calls, ElementsAre("start:Hero@idle", "start:Hero@idle"));
@@ -184,7 +183,7 @@ TEST_F(AnimatorTest, BadControllerFilesNameTheFileAndTheEntry) {
         {R"({"clips": [{"name": "x"}, {"name": "x"}]})", "duplicate clip \"x\""},
         {R"({"states": [{"name": "a"}, {"name": "a"}]})", "duplicate state \"a\""},
         {R"({"defaultState": "b", "states": [{"name": "a"}]})", "no state named \"b\""},
-        {R"({"clips": [{"name": "x", "events": [{"time": 1}]}]})", "needs a \"functionName\""},
+        {R"({"clips": [{"name": "x", "events": [{"time": 1}]}]})", "needs a \"method\""},
         {R"({"layers": []})", "unknown key \"layers\""},
     };
     for (const auto& [json, expected] : cases) {

@@ -4,9 +4,9 @@
 #include "platform/engine/ContentError.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/animation/AnimationTypes.h"
-#include "platform/engine/animation/PlayableBehaviour.h"
-#include "platform/engine/animation/PlayableClipAsset.h"
 #include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineClipAsset.h"
+#include "platform/engine/animation/TimelineClipBehaviour.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace vornel::test {
@@ -20,12 +20,12 @@ std::vector<std::string>& Hooks() {
     return journal;
 }
 
-class ShakeBehaviour : public PlayableBehaviour {
+class ShakeBehaviour : public TimelineClipBehaviour {
 public:
     explicit ShakeBehaviour(std::string label) : label_(std::move(label)) {}
     void OnPlayableCreate(PlayableDirector&) override { Hooks().push_back(label_ + ".create"); }
-    void OnBehaviourPlay(PlayableDirector&) override { Hooks().push_back(label_ + ".play"); }
-    void OnBehaviourPause(PlayableDirector&) override { Hooks().push_back(label_ + ".pause"); }
+    void OnClipPlay(PlayableDirector&) override { Hooks().push_back(label_ + ".play"); }
+    void OnClipPause(PlayableDirector&) override { Hooks().push_back(label_ + ".pause"); }
     void OnPlayableDestroy(PlayableDirector&) override { Hooks().push_back(label_ + ".destroy"); }
 
 private:
@@ -33,10 +33,10 @@ private:
 };
 
 // A clip asset content names by type with its fields.
-class ShakeAsset : public PlayableClipAsset {
+class ShakeAsset : public TimelineClipAsset {
 public:
     const TypeInfo* Type() const override { return TypeRegistry::Instance().Find<ShakeAsset>(); }
-    std::shared_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector&) override {
+    std::shared_ptr<TimelineClipBehaviour> CreatePlayable(PlayableDirector&) override {
         return std::make_shared<ShakeBehaviour>(audio);
     }
     std::string audio = "default";
@@ -47,8 +47,10 @@ constexpr const char* kTimeline = R"({
     "name": "BossIntro",
     "tracks": [
         {"name": "Camera", "kind": "Animation",
-         "clips": [{"name": "shake", "start": 0.5, "duration": 1, "asset": {"type": "TestShakeAsset", "fields": {"audio": "roar", "effectPos": [0, 1, 2]}}}]},
-        {"name": "Effects", "kind": "Activation", "clips": [{"start": 1, "duration": 1, "asset": {"type": "TestShakeAsset"}}]}
+         "clips": [{"name": "shake", "start": 0.5, "duration": 1,
+                    "asset": {"type": "TestShakeAsset", "fields": {"audio": "roar", "effectPos": [0, 1, 2]}}}]},
+        {"name": "Effects", "kind": "Activation",
+         "clips": [{"start": 1, "duration": 1, "asset": {"type": "TestShakeAsset"}}]}
     ]
 })";
 
@@ -59,14 +61,15 @@ protected:
         RegisterAnimationTypes();
         if (!TypeRegistry::Instance().Find<ShakeAsset>())
             TypeBuilder<ShakeAsset>("TestShakeAsset")
-                .Base<PlayableClipAsset>()
+                .Base<TimelineClipAsset>()
                 .Constructor<>()
                 .Field("audio", &ShakeAsset::audio)
                 .Field("effectPos", &ShakeAsset::effectPos);
         Hooks().clear();
-        WriteContent("Timelines/BossIntro.playable", kTimeline);
+        WriteContent("Timelines/BossIntro.timeline", kTimeline);
         WriteContent("Timelines/Boss.tpl", R"({"components": [
-            {"type": "PlayableDirector", "fields": {"playableAsset": {"asset": "BossIntro.playable"}, "playOnAwake": false}}
+            {"type": "PlayableDirector",
+             "fields": {"playableAsset": {"asset": "BossIntro.timeline"}, "playOnAwake": false}}
         ]})");
         director = ObjectTemplate::Load("Timelines/Boss.tpl")->Instantiate()->GetComponent<PlayableDirector>();
     }
@@ -82,16 +85,16 @@ protected:
 TEST_F(DirectorTest, ClipsPlayAndPauseAsTimePassesThem) {
     ASSERT_NE(director->GetPlayableAsset(), nullptr);
     EXPECT_DOUBLE_EQ(director->Duration(), 2.0);
-    EXPECT_EQ(director->State(), PlayState::Paused);
+    EXPECT_EQ(director->State(), DirectorState::Paused);
     const auto clip = std::dynamic_pointer_cast<ShakeAsset>(director->GetPlayableAsset()->tracks[0]->clips[0]->asset);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->effectPos, Vector3(0, 1, 2));
     director->Play();
     EXPECT_THAT(std::exchange(Hooks(), {}), ElementsAre("roar.create", "default.create"));
-    EXPECT_THAT(Frames(2), ElementsAre("roar.play"));        // t = 0.5
-    EXPECT_THAT(Frames(2), ElementsAre("default.play"));     // t = 1.0
-    EXPECT_THAT(Frames(2), ElementsAre("roar.pause"));       // t = 1.5
-    EXPECT_THAT(Frames(4), ElementsAre());                   // held at the end: the last clip stays on
+    EXPECT_THAT(Frames(2), ElementsAre("roar.play"));     // t = 0.5
+    EXPECT_THAT(Frames(2), ElementsAre("default.play"));  // t = 1.0
+    EXPECT_THAT(Frames(2), ElementsAre("roar.pause"));    // t = 1.5
+    EXPECT_THAT(Frames(4), ElementsAre());                // held at the end: the last clip stays on
     EXPECT_DOUBLE_EQ(director->GetTime(), 2.0);
     director->Stop();
     EXPECT_THAT(std::exchange(Hooks(), {}), ElementsAre("default.pause", "roar.destroy", "default.destroy"));
@@ -99,7 +102,7 @@ TEST_F(DirectorTest, ClipsPlayAndPauseAsTimePassesThem) {
 }
 
 TEST_F(DirectorTest, WrapModesAndPausing) {
-    director->extrapolationMode = DirectorWrapMode::None;
+    director->endMode = TimelineEndMode::Stop;
     director->Play();
     Frames(6);
     director->Pause();
@@ -109,9 +112,9 @@ TEST_F(DirectorTest, WrapModesAndPausing) {
     director->Resume();
     EXPECT_THAT(std::exchange(Hooks(), {}), ElementsAre("default.play"));
     EXPECT_THAT(Frames(2), ElementsAre("default.pause", "roar.destroy", "default.destroy"));  // stopped at the end
-    EXPECT_EQ(director->State(), PlayState::Paused);
+    EXPECT_EQ(director->State(), DirectorState::Paused);
 
-    director->extrapolationMode = DirectorWrapMode::Loop;
+    director->endMode = TimelineEndMode::Loop;
     director->Play();
     Frames(8);  // at 2.0: the pass ends and the next begins
     EXPECT_DOUBLE_EQ(director->GetTime(), 0.0);
@@ -122,13 +125,13 @@ TEST_F(DirectorTest, OutputsBindByStreamName) {
     const auto outputs = director->GetPlayableAsset()->Outputs();
     ASSERT_EQ(outputs.size(), 2u);
     EXPECT_EQ(outputs[0].streamName, "Camera");
-    EXPECT_EQ(outputs[1].outputTargetType, "Activation");
+    EXPECT_EQ(outputs[1].kind, "Activation");
     auto target = SceneObject::Create("camera rig");
-    director->SetGenericBinding(outputs[0].sourceObject, target);
-    EXPECT_EQ(director->GetGenericBinding(outputs[0].sourceObject), target);
-    EXPECT_EQ(director->GetGenericBinding(outputs[1].sourceObject), nullptr);
+    director->SetGenericBinding(outputs[0].key, target);
+    EXPECT_EQ(director->GetGenericBinding(outputs[0].key), target);
+    EXPECT_EQ(director->GetGenericBinding(outputs[1].key), nullptr);
     SceneObject::DestroyImmediate(target);
-    EXPECT_EQ(director->GetGenericBinding(outputs[0].sourceObject), nullptr);
+    EXPECT_EQ(director->GetGenericBinding(outputs[0].key), nullptr);
 }
 
 TEST_F(DirectorTest, BadTimelinesNameTheEntry) {
@@ -143,10 +146,10 @@ TEST_F(DirectorTest, BadTimelinesNameTheEntry) {
     };
     for (const auto& [json, expected] : cases) {
         try {
-            TimelineAsset::Parse(json, "Timelines/Bad.playable");
+            Timeline::Parse(json, "Timelines/Bad.timeline");
             ADD_FAILURE() << json << ": accepted";
         } catch (const ContentError& e) {
-            EXPECT_THAT(e.what(), HasSubstr("Timelines/Bad.playable: ")) << json;
+            EXPECT_THAT(e.what(), HasSubstr("Timelines/Bad.timeline: ")) << json;
             EXPECT_THAT(e.what(), HasSubstr(expected)) << json;
         }
     }

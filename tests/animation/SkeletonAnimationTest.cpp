@@ -35,18 +35,18 @@ TEST_F(SkeletonAnimationTest, TheStartAnimationPlaysAndAdvancesWithTheTimeScale)
     auto idle = cat->State()->GetCurrent(0);
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->animationName, "idle");
-    EXPECT_FLOAT_EQ(idle->animationEnd, 1.5f);
+    EXPECT_FLOAT_EQ(idle->duration, 1.5f);
     cat->timeScale = 2;
     engine->Step(0.25f);
-    EXPECT_FLOAT_EQ(idle->trackTime, 0.5f);
+    EXPECT_FLOAT_EQ(idle->time, 0.5f);
     auto jump = cat->State()->SetAnimation(0, "jump", false);
     cat->State()->AddAnimation(0, "idle", true, 0);
     engine->Step(0.125f);
-    EXPECT_FLOAT_EQ(jump->trackTime, 0.25f);
+    EXPECT_FLOAT_EQ(jump->time, 0.25f);
     EXPECT_FALSE(jump->IsComplete());
     engine->Step(0.25f);  // jump ends at 0.5; the queued idle takes over with the rest
     EXPECT_EQ(cat->State()->GetCurrent(0)->animationName, "idle");
-    EXPECT_FLOAT_EQ(cat->State()->GetCurrent(0)->trackTime, 0.25f);
+    EXPECT_FLOAT_EQ(cat->State()->GetCurrent(0)->time, 0.25f);
 }
 
 TEST_F(SkeletonAnimationTest, UnknownAnimationsAreErrorsAndChangeNothing) {
@@ -73,7 +73,7 @@ TEST_F(SkeletonAnimationTest, InitializeWithOverwriteStartsOver) {
     EXPECT_FLOAT_EQ(cat->GetSkeleton()->Alpha(), 0.2f);
     cat->Initialize(true);
     EXPECT_FLOAT_EQ(cat->GetSkeleton()->Alpha(), 1.0f);
-    EXPECT_FLOAT_EQ(cat->State()->GetCurrent(0)->trackTime, 0.0f);
+    EXPECT_FLOAT_EQ(cat->State()->GetCurrent(0)->time, 0.0f);
     // The animator-driven kind carries the same sets.
     auto driven = cat->GetSceneObject()->AddComponent<SkeletonAnimator>();
     EXPECT_TRUE(driven->IsValid());

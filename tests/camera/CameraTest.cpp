@@ -23,7 +23,8 @@ protected:
     }
 
     static std::shared_ptr<Camera> MakeCamera(const std::string& name, const Vector3& position,
-                                              const Vector3& euler = Vector3::zero, const std::string& tag = "Untagged") {
+                                              const Vector3& euler = Vector3::zero,
+                                              const std::string& tag = "Untagged") {
         auto o = SceneObject::Create(name);
         o->SetTag(tag);
         o->GetTransform()->SetPosition(position);
@@ -56,7 +57,7 @@ TEST_F(CameraTest, ScreenPointsGoToRaysAndBack) {
     for (const auto& c : cases) {
         auto cam = MakeCamera(c.label, {1, 2, -10}, c.euler);
         cam->orthographic = c.orthographic;
-        cam->rect = c.rect;
+        cam->viewport = c.rect;
         for (const auto& p : screenPoints) {
             const Ray ray = cam->ScreenPointToRay(p);
             EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5f) << c.label;

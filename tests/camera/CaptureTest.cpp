@@ -24,13 +24,13 @@ using ::testing::ElementsAre;
 // Inverts the picture's red channel, journalling what it was given.
 class InvertRed : public Component, public CameraImageEffect {
 public:
-    void OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+    void OnCameraImage(const std::shared_ptr<RenderTexture>& source,
                        const std::shared_ptr<RenderTexture>& destination) override {
         calls.push_back({source, destination});
         auto target = destination ? destination : RenderTexture::ScreenTarget();
         auto& pixels = source->ColorBuffer().PixelData();
         for (auto& p : pixels) p.r = static_cast<std::uint8_t>(255 - p.r);
-        Graphics::Blit(source, destination);
+        Graphics::Draw(source, destination);
         (void)target;
     }
     std::vector<std::pair<std::shared_ptr<RenderTexture>, std::shared_ptr<RenderTexture>>> calls;
@@ -67,7 +67,7 @@ protected:
         auto o = SceneObject::Create("Main Camera");
         o->SetTag("MainCamera");
         camera = o->AddComponent<Camera>();
-        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->clearMode = CameraClear::Background;
         camera->backgroundColor = Color::black;
     }
 
@@ -182,7 +182,7 @@ TEST_F(CaptureTest, CommandBuffersDrawRenderersIntoTheirTargets) {
     buffer->ClearRenderTarget(true, true, Color::black);
     auto outline = std::make_shared<Material>(nullptr);
     buffer->DrawRenderer(box, outline);
-    camera->AddCommandBuffer(CameraEvent::AfterImageEffects, buffer);
+    camera->AddCommandBuffer(CameraStage::AfterImageEffects, buffer);
     Graphics::ClearCommandLog();
     camera->Render();
     EXPECT_EQ(buffer->ExecuteCount(), 1);
@@ -191,7 +191,7 @@ TEST_F(CaptureTest, CommandBuffersDrawRenderersIntoTheirTargets) {
     std::vector<std::string> kinds;
     for (const auto& c : Graphics::CommandLog()) kinds.push_back(c.kind);
     EXPECT_THAT(kinds, ElementsAre("ClearRenderTarget", "DrawRenderer", "Render"));
-    camera->RemoveCommandBuffer(CameraEvent::AfterImageEffects, buffer);
+    camera->RemoveCommandBuffer(CameraStage::AfterImageEffects, buffer);
     EXPECT_EQ(camera->CommandBufferCount(), 0);
 }
 

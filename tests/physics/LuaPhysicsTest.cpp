@@ -41,15 +41,19 @@ TEST_F(LuaPhysicsTest, ScriptsCastRaysFromTheMainCameraAndReadTheHit) {
         local ok, hit = Physics.Raycast(ray, nil, 100, 1024)
         local missed = Physics.Raycast(ray, 100, 1)
         local all = Physics.RaycastAll(ray, 100)
-        return ok, hit.collider.name, hit.transform.position.z, hit.distance, missed, all.Length
+        local mask = LayerMask()
+        mask.value = 1024
+        local byMask = Physics.Raycast(ray, nil, 100, mask)
+        return ok, hit.collider.name, hit.transform.position.z, hit.distance, missed, all.Length, byMask
     )");
-    ASSERT_EQ(r.size(), 6u);
+    ASSERT_EQ(r.size(), 7u);
     EXPECT_TRUE(r[0].AsBool());
     EXPECT_EQ(r[1].AsString(), "target");
     EXPECT_DOUBLE_EQ(r[2].AsFloat(), 10.0);
     EXPECT_NEAR(r[3].AsFloat(), 9.2, 1e-3);  // from the near plane at 0.3 to the face at 9.5
     EXPECT_FALSE(r[4].AsBool());
     EXPECT_EQ(r[5].AsInt(), 1);
+    EXPECT_TRUE(r[6].AsBool());
 }
 
 TEST_F(LuaPhysicsTest, CollidersAreConfiguredFromScripts) {

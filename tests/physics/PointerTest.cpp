@@ -22,18 +22,18 @@ std::vector<std::string>& Pointer() {
 
 class Turner : public Component, public PointerListener {
 public:
-    void OnMouseEnter() override { Pointer().push_back("enter"); }
-    void OnMouseExit() override { Pointer().push_back("exit"); }
-    void OnMouseDown() override { Pointer().push_back("down"); }
-    void OnMouseDrag() override { Pointer().push_back("drag"); }
-    void OnMouseUp() override { Pointer().push_back("up"); }
-    void OnMouseUpAsButton() override { Pointer().push_back("click"); }
+    void OnPointerEnter() override { Pointer().push_back("enter"); }
+    void OnPointerExit() override { Pointer().push_back("exit"); }
+    void OnPointerDown() override { Pointer().push_back("down"); }
+    void OnPointerDrag() override { Pointer().push_back("drag"); }
+    void OnPointerUp() override { Pointer().push_back("up"); }
+    void OnPointerClick() override { Pointer().push_back("click"); }
 };
 
 class ScriptedButton : public Component {
 public:
     const TypeInfo* Type() const override { return TypeRegistry::Instance().Find<ScriptedButton>(); }
-    void OnMouseUpAsButton() { Pointer().push_back("script click"); }
+    void OnPointerClick() { Pointer().push_back("script click"); }
 };
 
 class PointerTest : public EngineTest {
@@ -42,7 +42,9 @@ protected:
         EngineTest::SetUp();
         RegisterPhysicsTypes();
         if (!TypeRegistry::Instance().Find<ScriptedButton>())
-            TypeBuilder<ScriptedButton>("TestScriptedButton").Base<Component>().Method("OnMouseUpAsButton", &ScriptedButton::OnMouseUpAsButton);
+            TypeBuilder<ScriptedButton>("TestScriptedButton")
+                .Base<Component>()
+                .Method("OnPointerClick", &ScriptedButton::OnPointerClick);
         Pointer().clear();
         Screen::SetResolution(200, 100);
         auto cam = SceneObject::Create("Main Camera");

@@ -22,8 +22,8 @@ protected:
     }
 
     template <class C>
-    static std::shared_ptr<C> Make(const std::string& name, const Vector3& position, const Vector3& euler = Vector3::zero,
-                                   const Vector3& scale = Vector3::one) {
+    static std::shared_ptr<C> Make(const std::string& name, const Vector3& position,
+                                   const Vector3& euler = Vector3::zero, const Vector3& scale = Vector3::one) {
         auto o = SceneObject::Create(name);
         o->GetTransform()->SetPosition(position);
         o->GetTransform()->SetEulerAngles(euler);
@@ -32,7 +32,7 @@ protected:
     }
 
     static std::string HitName(const Ray& ray, float maxDistance = Physics::kInfinity,
-                               std::int32_t mask = Physics::kDefaultRaycastLayers) {
+                               std::int32_t mask = Physics::kAllLayers) {
         RaycastHit hit;
         if (!Physics::Raycast(ray, hit, maxDistance, mask)) return "";
         return hit.collider->Name();
@@ -55,33 +55,71 @@ TEST_F(RaycastTest, ShapesWithRotationAndScaleAreHitWhereTheirSurfaceIs) {
     };
     const float s = std::sqrt(0.5f);
     const std::vector<Case> cases = {
-        {"box", [] { Make<BoxCollider>("box", {0, 0, 10})->SetSize({2, 2, 2}); }, Ray({0, 0, 0}, {0, 0, 1}), 9, {0, 0, -1}},
+        {"box",
+         [] {
+             Make<BoxCollider>("box", {0, 0, 10})->SetSize({2, 2, 2});
+         },
+         Ray({0, 0, 0}, {0, 0, 1}),
+         9,
+         {0, 0, -1}},
         {"box centre and scale",
          [] {
              auto b = Make<BoxCollider>("box", {0, 0, 10}, Vector3::zero, {1, 1, 4});
              b->SetCenter({0, 0, -1});  // 4 units nearer in world space
          },
-         Ray({0, 0, 0}, {0, 0, 1}), 4, {0, 0, -1}},
+         Ray({0, 0, 0}, {0, 0, 1}),
+         4,
+         {0, 0, -1}},
         {"box turned 45 degrees",
-         [] { Make<BoxCollider>("box", {0, 0, 10}, {0, 45, 0})->SetSize({2, 2, 2}); },
-         Ray({0.3f, 0, 0}, {0, 0, 1}), 10.3f - std::sqrt(2.0f), {s, 0, -s}},
-        {"sphere", [] { Make<SphereCollider>("sphere", {0, 0, 10})->SetRadius(1); }, Ray({0, 0, 0}, {0, 0, 1}), 9, {0, 0, -1}},
+         [] {
+             Make<BoxCollider>("box", {0, 0, 10}, {0, 45, 0})->SetSize({2, 2, 2});
+         },
+         Ray({0.3f, 0, 0}, {0, 0, 1}),
+         10.3f - std::sqrt(2.0f),
+         {s, 0, -s}},
+        {"sphere",
+         [] {
+             Make<SphereCollider>("sphere", {0, 0, 10})->SetRadius(1);
+         },
+         Ray({0, 0, 0}, {0, 0, 1}),
+         9,
+         {0, 0, -1}},
         {"sphere scaled by its largest axis",
-         [] { Make<SphereCollider>("sphere", {0, 0, 10}, Vector3::zero, {1, 3, 1}); },  // radius 0.5 × 3
-         Ray({0, 0, 0}, {0, 0, 1}), 8.5f, {0, 0, -1}},
-        {"capsule side", [] { Make<CapsuleCollider>("capsule", {0, 0, 10}); }, Ray({0, 0, 0}, {0, 0, 1}), 9.5f, {0, 0, -1}},
+         [] {
+             Make<SphereCollider>("sphere", {0, 0, 10}, Vector3::zero, {1, 3, 1});
+         },  // radius 0.5 × 3
+         Ray({0, 0, 0}, {0, 0, 1}),
+         8.5f,
+         {0, 0, -1}},
+        {"capsule side",
+         [] {
+             Make<CapsuleCollider>("capsule", {0, 0, 10});
+         },
+         Ray({0, 0, 0}, {0, 0, 1}),
+         9.5f,
+         {0, 0, -1}},
         {"capsule cap from above",
-         [] { Make<CapsuleCollider>("capsule", {0, 0, 10}); },  // height 2: the cap ends 1 above the centre
-         Ray({0, 10, 10}, {0, -1, 0}), 9, {0, 1, 0}},
+         [] {
+             Make<CapsuleCollider>("capsule", {0, 0, 10});
+         },  // height 2: the cap ends 1 above the centre
+         Ray({0, 10, 10}, {0, -1, 0}),
+         9,
+         {0, 1, 0}},
         {"capsule along x, scaled",
          [] {
              auto c = Make<CapsuleCollider>("capsule", {0, 0, 10}, Vector3::zero, {2, 1, 1});
              c->SetDirection(0);  // end to end 4 units along x
          },
-         Ray({-10, 0, 10}, {1, 0, 0}), 8, {-1, 0, 0}},
+         Ray({-10, 0, 10}, {1, 0, 0}),
+         8,
+         {-1, 0, 0}},
         {"capsule laid down by rotation",
-         [] { Make<CapsuleCollider>("capsule", {0, 0, 10}, {0, 0, 90}); },  // its y axis along world x
-         Ray({10, 0, 10}, {-1, 0, 0}), 9, {1, 0, 0}},
+         [] {
+             Make<CapsuleCollider>("capsule", {0, 0, 10}, {0, 0, 90});
+         },  // its y axis along world x
+         Ray({10, 0, 10}, {-1, 0, 0}),
+         9,
+         {1, 0, 0}},
     };
     for (const auto& c : cases) {
         c.make();
@@ -122,9 +160,8 @@ TEST_F(RaycastTest, LayersActivityAndEnabledChooseWhatIsHit) {
     EXPECT_EQ(HitName(ray, 100, 1 << 10), "near");
     EXPECT_EQ(HitName(ray, 100, 1 << 0), "far");
     EXPECT_EQ(HitName(ray, 100, 0), "");
-    near->GetSceneObject()->SetLayer(2);  // the layer default casts leave out
-    EXPECT_EQ(HitName(ray), "far");
-    EXPECT_EQ(HitName(ray, 100, Physics::kAllLayers), "near");
+    EXPECT_EQ(HitName(ray, 100, (1 << 10) | 1), "near");  // the nearest of the layers asked for
+    EXPECT_EQ(HitName(ray), "near");                      // every layer by default
     near->GetSceneObject()->SetLayer(0);
     near->SetEnabled(false);
     EXPECT_EQ(HitName(ray), "far");
@@ -145,15 +182,15 @@ TEST_F(RaycastTest, TriggersAndRaysStartingInside) {
     RaycastHit hit;
     const Ray ray({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(HitName(ray), "trigger");
-    ASSERT_TRUE(Physics::Raycast(ray, hit, 100, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100, Physics::kAllLayers, TriggerQuery::Ignore));
     EXPECT_EQ(hit.collider->Name(), "wall");
-    Physics::SetQueriesHitTriggers(false);
+    Physics::SetQueriesIncludeTriggers(false);
     EXPECT_EQ(HitName(ray), "wall");
-    ASSERT_TRUE(Physics::Raycast(ray, hit, 100, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100, Physics::kAllLayers, TriggerQuery::Include));
     EXPECT_EQ(hit.collider->Name(), "trigger");
     // A ray from inside the wall does not hit the wall.
     EXPECT_EQ(HitName(Ray({0, 0, 10}, {0, 0, 1})), "");
-    EXPECT_EQ(HitName(Ray({0, 0, 10}, {0, 0, -1}), 100, Physics::kDefaultRaycastLayers), "");  // the trigger is ignored
+    EXPECT_EQ(HitName(Ray({0, 0, 10}, {0, 0, -1}), 100, Physics::kAllLayers), "");  // the trigger is ignored
 }
 
 TEST_F(RaycastTest, MovesAreTakenAtSteppingSyncingOrAutomatically) {

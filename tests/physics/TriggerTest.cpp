@@ -40,8 +40,12 @@ private:
 class ScriptedContacts : public Component {
 public:
     const TypeInfo* Type() const override { return TypeRegistry::Instance().Find<ScriptedContacts>(); }
-    void OnTriggerEnter(const std::shared_ptr<Collider>& other) { Contacts().push_back(Name() + ".enter(" + NameOf(other) + ")"); }
-    void OnTriggerExit(const std::shared_ptr<Collider>& other) { Contacts().push_back(Name() + ".exit(" + NameOf(other) + ")"); }
+    void OnTriggerEnter(const std::shared_ptr<Collider>& other) {
+        Contacts().push_back(Name() + ".enter(" + NameOf(other) + ")");
+    }
+    void OnTriggerExit(const std::shared_ptr<Collider>& other) {
+        Contacts().push_back(Name() + ".exit(" + NameOf(other) + ")");
+    }
 };
 
 class TriggerTest : public EngineTest {

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(LuaRenderTest, ScriptsChangeOwnAndSharedMaterialsByNameAndId) {
     auto r = Run(R"(
-        local shader = Shader.Parse('{"name": "Vornel/Choose", "properties": {"_Threshold": 0}, "passes": ["Outline"]}', "choose")
+        local shader = Shader.Parse('{"name": "Vornel/Choose", "properties": {"_Threshold": 0}, "passes": ["Outline"]}',
+                                    "choose")
         Shader.Register(shader)
         local shared = Material(Shader.Find("Vornel/Choose"))
         local a = SceneObject.Create("a"):AddComponent("MeshRenderer")

@@ -171,7 +171,7 @@ TEST_F(MaterialTest, PropertyBlocksAreCopiedInAndOut) {
     r->GetPropertyBlock(read);
     EXPECT_FLOAT_EQ(read->GetFloat("_BurnAmount"), 0.25f);
     EXPECT_FALSE(read->HasProperty("_Stale"));
-    EXPECT_EQ(r->DrawColor(), Color::green);                      // the block wins over the material
+    EXPECT_EQ(r->DrawColor(), Color::green);                              // the block wins over the material
     EXPECT_EQ(r->GetSharedMaterial()->GetColor("_Color"), Color::white);  // which it does not change
     r->SetPropertyBlock(std::make_shared<MaterialPropertyBlock>());
     EXPECT_FALSE(r->HasPropertyBlock());

@@ -51,11 +51,11 @@ TEST_F(ParticleSystemTest, StopPauseClearAndChildren) {
     EXPECT_TRUE(ps->IsAlive());
     ps->Clear(false);
     EXPECT_EQ(ps->ParticleCount(), 0);
-    EXPECT_TRUE(ps->IsAlive());    // the child still has particles
+    EXPECT_TRUE(ps->IsAlive());  // the child still has particles
     EXPECT_FALSE(ps->IsAlive(false));
     ps->Play();
     EXPECT_FLOAT_EQ(ps->GetTime(), 0);  // a stopped system starts over
-    child->Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+    child->Stop(false, ParticleStopMode::ClearParticles);
     EXPECT_EQ(child->ParticleCount(), 0);
 }
 

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> TopRow(const Bytes& png) {
 TEST_F(TextureTest, PixelsSurviveAPngRoundTripWithTheBottomRowFirst) {
     Texture2D texture(3, 2);
     for (int x = 0; x < 3; ++x) {
-        texture.SetPixel(x, 0, Color::red);                                 // bottom row
+        texture.SetPixel(x, 0, Color::red);                                           // bottom row
         texture.SetPixel(x, 1, Color(0, 0, 1, 0.5f + 0.1f * static_cast<float>(x)));  // top row
     }
     const Bytes png = texture.EncodeToPNG();
@@ -138,7 +138,7 @@ TEST_F(TextureTest, TemporaryTexturesAreReusedAndExpire) {
     EXPECT_EQ(CountLogs(LogType::Warning), 1);
 }
 
-TEST_F(TextureTest, BlitCopiesSetsTheMainTextureAndIsRecorded) {
+TEST_F(TextureTest, DrawCopiesSetsTheMainTextureAndIsRecorded) {
     auto source = std::make_shared<Texture2D>(2, 2);
     source->SetName("src");
     source->Fill(Color32(10, 20, 30, 255));
@@ -146,13 +146,13 @@ TEST_F(TextureTest, BlitCopiesSetsTheMainTextureAndIsRecorded) {
     auto material = std::make_shared<Material>(nullptr);
     material->SetName("Blur");
     Graphics::ClearCommandLog();
-    Graphics::Blit(source, dest, material, 1);
+    Graphics::Draw(source, dest, material, 1);
     EXPECT_EQ(material->GetTexture("_MainTex"), source);
     EXPECT_EQ(dest->ColorBuffer().GetPixel32(3, 3), Color32(10, 20, 30, 255));  // sampled up to its size
     EXPECT_EQ(RenderTexture::Active(), dest);
     const auto log = Graphics::CommandLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, "Blit");
+    EXPECT_EQ(log[0].kind, "Draw");
     EXPECT_EQ(log[0].source, "src");
     EXPECT_EQ(log[0].material, "Blur");
     EXPECT_EQ(log[0].pass, 1);

@@ -8,11 +8,11 @@ void ReflectAnimationClip() {
     TypeBuilder<AnimationEvent>("AnimationEvent")
         .Constructor<>()
         .Field("time", &AnimationEvent::time)
-        .Field("functionName", &AnimationEvent::functionName)
-        .Field("stringParameter", &AnimationEvent::stringParameter)
-        .Field("floatParameter", &AnimationEvent::floatParameter)
-        .Field("intParameter", &AnimationEvent::intParameter)
-        .Field("objectReferenceParameter", &AnimationEvent::objectReferenceParameter);
+        .Field("method", &AnimationEvent::method)
+        .Field("stringArgument", &AnimationEvent::stringArgument)
+        .Field("floatArgument", &AnimationEvent::floatArgument)
+        .Field("intArgument", &AnimationEvent::intArgument)
+        .Field("objectArgument", &AnimationEvent::objectArgument);
     auto b = TypeBuilder<AnimationClip>("AnimationClip");
     b.Constructor<>()
         .Field("name", &AnimationClip::name)

@@ -18,15 +18,19 @@ constexpr int kMaxEventLoops = 64;
 // The argument an event gives a method parameter of this kind.
 Any EventArgument(const ParamInfo& p, const std::shared_ptr<AnimationEvent>& e) {
     switch (p.kind) {
-        case ValueType::String: return Any(e->stringParameter);
+        case ValueType::String:
+            return Any(e->stringArgument);
         case ValueType::Float:
-        case ValueType::Double: return Any(e->floatParameter);
+        case ValueType::Double:
+            return Any(e->floatArgument);
         case ValueType::Int32:
-        case ValueType::Int64: return Any(e->intParameter);
+        case ValueType::Int64:
+            return Any(e->intArgument);
         case ValueType::Object:
             if (p.type && p.type == TypeRegistry::Instance().Find<AnimationEvent>()) return Any(e);
-            return e->objectReferenceParameter ? Any(e->objectReferenceParameter) : Any();
-        default: return Any(e);
+            return e->objectArgument ? Any(e->objectArgument) : Any();
+        default:
+            return Any(e);
     }
 }
 
@@ -34,7 +38,7 @@ void Dispatch(SceneObject& object, const std::shared_ptr<AnimationEvent>& e) {
     for (const auto& c : std::vector(object.Components())) {
         if (IsNull(c) || !c->IsActiveAndEnabled()) continue;
         const TypeInfo* type = c->Type();
-        const MethodInfo* method = type ? type->FindMethod(e->functionName) : nullptr;
+        const MethodInfo* method = type ? type->FindMethod(e->method) : nullptr;
         if (!method || method->isStatic) continue;
         const Overload* chosen = nullptr;
         for (const auto& o : method->overloads)
@@ -53,21 +57,21 @@ void Dispatch(SceneObject& object, const std::shared_ptr<AnimationEvent>& e) {
 const TypeInfo* Animator::Type() const { return TypeRegistry::Instance().Find<Animator>(); }
 
 void Animator::OnEnable() {
-    if (!keepAnimatorStateOnDisable || !hasState_) Rebind();
+    if (!keepStateWhenDisabled || !hasState_) ResetToDefaultState();
 }
 
 void Animator::Update() {
-    if (updateMode == AnimatorUpdateMode::AnimatePhysics) return;
-    Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (timeMode == AnimatorTimeMode::FixedStep) return;
+    Advance(timeMode == AnimatorTimeMode::Unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
 void Animator::FixedUpdate() {
-    if (updateMode == AnimatorUpdateMode::AnimatePhysics) Advance(Time::FixedDeltaTime());
+    if (timeMode == AnimatorTimeMode::FixedStep) Advance(Time::FixedDeltaTime());
 }
 
 void Animator::SetController(const std::shared_ptr<AnimatorController>& controller) {
     controller_ = controller;
-    Rebind();
+    ResetToDefaultState();
 }
 
 const AnimatorController::State* Animator::Current() const {
@@ -75,7 +79,7 @@ const AnimatorController::State* Animator::Current() const {
     return &controller_->States()[state_];
 }
 
-void Animator::Rebind() {
+void Animator::ResetToDefaultState() {
     hasState_ = false;
     time_ = 0;
     if (!controller_) return;
@@ -122,11 +126,6 @@ void Animator::Play(std::int32_t stateHash, std::int32_t layer, float normalized
     Play(s->name, layer, normalizedTime);
 }
 
-void Animator::CrossFade(const std::string& stateName, float /*transitionDuration*/, std::int32_t layer,
-                         float normalizedTime) {
-    Play(stateName, layer, normalizedTime);
-}
-
 void Animator::Advance(float deltaTime) {
     const auto* s = Current();
     if (!s) return;
@@ -168,18 +167,15 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(std::int32_t layer) cons
     if (!s || (layer != 0 && layer != -1)) return info;
     info.name = s->name;
     info.tag = s->tag;
-    info.fullPathHash = s->fullPathHash;
-    info.shortNameHash = s->nameHash;
+    info.nameHash = s->nameHash;
     info.tagHash = s->tag.empty() ? 0 : AnimatorNameHash(s->tag);
     info.length = s->Length();
     info.normalizedTime = info.length > 0 ? static_cast<float>(time_ / info.length) : (time_ > 0 ? 1.0f : 0.0f);
     info.speed = s->speed;
-    info.speedMultiplier = speed;
+    info.animatorSpeed = speed;
     info.loop = s->Loops();
     return info;
 }
-
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(std::int32_t /*layer*/) const { return {}; }
 
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(std::int32_t layer) const {
     const auto* s = Current();
@@ -189,21 +185,6 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(std::int32_t 
 
 bool Animator::HasState(std::int32_t layer, std::int32_t stateHash) const {
     return controller_ && (layer == 0 || layer == -1) && controller_->FindState(stateHash) != nullptr;
-}
-
-float Animator::GetFloat(const std::string& name) const {
-    auto it = floats_.find(AnimatorNameHash(name));
-    return it == floats_.end() ? 0.0f : it->second;
-}
-
-bool Animator::GetBool(const std::string& name) const {
-    auto it = bools_.find(AnimatorNameHash(name));
-    return it != bools_.end() && it->second;
-}
-
-std::int32_t Animator::GetInteger(const std::string& name) const {
-    auto it = ints_.find(AnimatorNameHash(name));
-    return it == ints_.end() ? 0 : it->second;
 }
 
 }  // namespace vornel

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +13,13 @@
 
 namespace vornel {
 
-enum class AnimatorUpdateMode : std::int32_t { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
+enum class AnimatorTimeMode : std::int32_t { Scaled = 0, FixedStep = 1, Unscaled = 2 };
 
 // Plays the states of an animator controller on layer 0. A state's time advances in the animator's Update
-// (Normal: scaled frame time; UnscaledTime: unscaled; AnimatePhysics: in FixedUpdate by the fixed step) by
-// speed × the state's speed, only while the animator is active and enabled. Play switches state at once (no
-// blending); CrossFade does the same. The clip events passed over are called on the object's components after
-// the step. When the animator is enabled again it starts over in the default state, unless
-// keepAnimatorStateOnDisable is set.
+// (Scaled: scaled frame time; Unscaled: unscaled; FixedStep: in FixedUpdate by the fixed step) by speed × the
+// state's speed, only while the animator is active and enabled. Play switches state at once (no blending). The
+// clip events passed over are called on the object's components after the step. When the animator is enabled
+// again it starts over in the default state, unless keepStateWhenDisabled is set.
 class Animator final : public Component {
 public:
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -43,36 +41,20 @@ public:
     // nothing.
     void Play(const std::string& stateName, std::int32_t layer = -1, float normalizedTime = kKeepTime);
     void Play(std::int32_t stateHash, std::int32_t layer = -1, float normalizedTime = kKeepTime);
-    void CrossFade(const std::string& stateName, float transitionDuration, std::int32_t layer = -1,
-                   float normalizedTime = kKeepTime);
     // Advances the current state by deltaTime × speed seconds (0 applies a Play at once).
     void Advance(float deltaTime);
     // Back to the default state at time 0.
-    void Rebind();
+    void ResetToDefaultState();
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo(std::int32_t layer) const;
-    // No transitions are modelled: the next state is always empty.
-    AnimatorStateInfo GetNextAnimatorStateInfo(std::int32_t layer) const;
-    bool IsInTransition(std::int32_t /*layer*/) const { return false; }
     std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(std::int32_t layer) const;
     bool HasState(std::int32_t layer, std::int32_t stateHash) const;
 
-    // Parameters by name or hash: values scripts keep on the animator (no transitions read them).
-    void SetFloat(const std::string& name, float value) { floats_[AnimatorNameHash(name)] = value; }
-    float GetFloat(const std::string& name) const;
-    void SetBool(const std::string& name, bool value) { bools_[AnimatorNameHash(name)] = value; }
-    bool GetBool(const std::string& name) const;
-    void SetInteger(const std::string& name, std::int32_t value) { ints_[AnimatorNameHash(name)] = value; }
-    std::int32_t GetInteger(const std::string& name) const;
-    void SetTrigger(const std::string& name) { bools_[AnimatorNameHash(name)] = true; }
-    void ResetTrigger(const std::string& name) { bools_[AnimatorNameHash(name)] = false; }
-
-    static std::int32_t StringToHash(const std::string& name) { return AnimatorNameHash(name); }
+    static std::int32_t NameHash(const std::string& name) { return AnimatorNameHash(name); }
 
     float speed = 1;
-    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
-    bool keepAnimatorStateOnDisable = false;
-    bool applyRootMotion = false;
+    AnimatorTimeMode timeMode = AnimatorTimeMode::Scaled;
+    bool keepStateWhenDisabled = false;
 
 private:
     const AnimatorController::State* Current() const;
@@ -82,9 +64,6 @@ private:
     std::size_t state_ = 0;
     bool hasState_ = false;
     double time_ = 0;  // seconds into the current state
-    std::map<std::int32_t, float> floats_;
-    std::map<std::int32_t, bool> bools_;
-    std::map<std::int32_t, std::int32_t> ints_;
 };
 
 }  // namespace vornel

@@ -38,20 +38,20 @@ std::shared_ptr<AnimationEvent> ReadEvent(const Json& j, const std::string& sour
         const std::string at = where + "." + key;
         if (key == "time") {
             e->time = Number(m.value, source, at);
-        } else if (key == "functionName") {
-            e->functionName = Text(m.value, source, at);
-        } else if (key == "stringParameter") {
-            e->stringParameter = Text(m.value, source, at);
-        } else if (key == "floatParameter") {
-            e->floatParameter = Number(m.value, source, at);
-        } else if (key == "intParameter") {
+        } else if (key == "method") {
+            e->method = Text(m.value, source, at);
+        } else if (key == "stringArgument") {
+            e->stringArgument = Text(m.value, source, at);
+        } else if (key == "floatArgument") {
+            e->floatArgument = Number(m.value, source, at);
+        } else if (key == "intArgument") {
             if (!m.value.IsInt()) Fail(source, at + ": expects a 32-bit integer");
-            e->intParameter = m.value.GetInt();
+            e->intArgument = m.value.GetInt();
         } else {
             Fail(source, where + ": unknown key \"" + key + "\"");
         }
     }
-    if (e->functionName.empty()) Fail(source, where + ": an event needs a \"functionName\"");
+    if (e->method.empty()) Fail(source, where + ": an event needs a \"method\"");
     return e;
 }
 
@@ -103,7 +103,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             if (!m.value.IsArray()) Fail(source, "\"clips\" must be an array");
             for (rapidjson::SizeType i = 0; i < m.value.Size(); ++i) {
                 auto clip = ReadClip(m.value[i], source, "clips[" + std::to_string(i) + "]");
-                if (controller->FindClip(clip->name)) Fail(source, "clips[" + std::to_string(i) + "]: duplicate clip \"" + clip->name + "\"");
+                if (controller->FindClip(clip->name))
+                    Fail(source, "clips[" + std::to_string(i) + "]: duplicate clip \"" + clip->name + "\"");
                 controller->AddClip(clip);
             }
         } else if (key == "states") {
@@ -169,7 +170,6 @@ void AnimatorController::AddState(const std::string& stateName, const std::share
     State s;
     s.name = stateName;
     s.nameHash = AnimatorNameHash(stateName);
-    s.fullPathHash = AnimatorNameHash(kAnimatorLayerPrefix + stateName);
     s.clip = clip;
     s.speed = speed;
     s.tag = tag;
@@ -193,13 +193,13 @@ bool AnimatorController::SetDefaultState(const std::string& stateName) {
 
 const AnimatorController::State* AnimatorController::FindState(const std::string& stateName) const {
     for (const auto& s : states_)
-        if (s.name == stateName || kAnimatorLayerPrefix + s.name == stateName) return &s;
+        if (s.name == stateName) return &s;
     return nullptr;
 }
 
 const AnimatorController::State* AnimatorController::FindState(std::int32_t hash) const {
     for (const auto& s : states_)
-        if (s.nameHash == hash || s.fullPathHash == hash) return &s;
+        if (s.nameHash == hash) return &s;
     return nullptr;
 }
 

@@ -20,7 +20,6 @@ public:
     struct State {
         std::string name;
         std::int32_t nameHash = 0;
-        std::int32_t fullPathHash = 0;
         std::shared_ptr<AnimationClip> clip;
         float speed = 1;
         std::string tag;

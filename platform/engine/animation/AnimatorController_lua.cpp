@@ -18,7 +18,8 @@ void ReflectAnimatorController() {
     reflection::Method<AC, lua::Array<std::string>>(info, "GetStateNames",
                                                     [](AC& c) { return lua::Array<std::string>(c.StateNames()); });
     reflection::Method<AC, void, std::string, std::shared_ptr<AnimationClip>>(
-        info, "AddState", [](AC& c, const std::string& n, const std::shared_ptr<AnimationClip>& clip) { c.AddState(n, clip); });
+        info, "AddState",
+        [](AC& c, const std::string& n, const std::shared_ptr<AnimationClip>& clip) { c.AddState(n, clip); });
     reflection::Method<AC, bool, std::string>(info, "HasState",
                                               [](AC& c, const std::string& n) { return c.FindState(n) != nullptr; });
     reflection::Method<AC, float, std::string>(info, "GetStateLength", [](AC& c, const std::string& n) {

@@ -15,19 +15,15 @@ struct AnimatorStateInfo {
 
     std::string name;
     std::string tag;
-    std::int32_t fullPathHash = 0;
-    std::int32_t shortNameHash = 0;
+    std::int32_t nameHash = 0;
     std::int32_t tagHash = 0;
     float normalizedTime = 0;
     float length = 0;
     float speed = 1;
-    float speedMultiplier = 1;
+    float animatorSpeed = 1;
     bool loop = false;
 
-    // The state's name, its full path ("Base Layer." + name) or a hash of either.
-    bool IsName(const std::string& n) const {
-        return !name.empty() && (n == name || n == kAnimatorLayerPrefix + name);
-    }
+    bool IsName(const std::string& n) const { return !name.empty() && n == name; }
     bool IsTag(const std::string& t) const { return !name.empty() && t == tag; }
 };
 

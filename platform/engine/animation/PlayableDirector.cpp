@@ -6,8 +6,8 @@
 #include "platform/core/Type.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/animation/PlayableBehaviour.h"
-#include "platform/engine/animation/PlayableClipAsset.h"
+#include "platform/engine/animation/TimelineClipAsset.h"
+#include "platform/engine/animation/TimelineClipBehaviour.h"
 
 namespace vornel {
 namespace {
@@ -37,12 +37,12 @@ void PlayableDirector::OnEnable() {
 }
 
 void PlayableDirector::OnDisable() {
-    if (state_ == PlayState::Playing) Pause();
+    if (state_ == DirectorState::Playing) Pause();
 }
 
 void PlayableDirector::OnDestroy() { DestroyGraph(); }
 
-void PlayableDirector::SetPlayableAsset(const std::shared_ptr<TimelineAsset>& asset) {
+void PlayableDirector::SetPlayableAsset(const std::shared_ptr<Timeline>& asset) {
     if (asset == asset_) return;
     if (graph_) Stop();
     asset_ = asset;
@@ -70,7 +70,7 @@ void PlayableDirector::DestroyGraph() {
     runs_.clear();
     graph_ = false;
     for (auto& run : runs)
-        if (run.behaviour && run.playing) Guarded([&] { run.behaviour->OnBehaviourPause(*this); });
+        if (run.behaviour && run.playing) Guarded([&] { run.behaviour->OnClipPause(*this); });
     for (auto& run : runs)
         if (run.behaviour) Guarded([&] { run.behaviour->OnPlayableDestroy(*this); });
 }
@@ -79,25 +79,25 @@ bool PlayableDirector::Inside(const TimelineClip& clip) const {
     if (time_ >= clip.start && time_ < clip.End()) return true;
     // Held at the end, a clip that ends there stays on its last frame.
     const double duration = Duration();
-    return extrapolationMode == DirectorWrapMode::Hold && time_ >= duration && clip.End() >= duration &&
-           clip.start <= time_ && clip.duration > 0;
+    return endMode == TimelineEndMode::Hold && time_ >= duration && clip.End() >= duration && clip.start <= time_ &&
+           clip.duration > 0;
 }
 
 void PlayableDirector::Apply() {
-    const bool playing = state_ == PlayState::Playing;
+    const bool playing = state_ == DirectorState::Playing;
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         ClipRun& run = runs_[i];
         const bool inside = playing && Inside(*run.clip);
         if (inside && !run.playing) {
             run.playing = true;
-            if (run.behaviour) Guarded([&] { run.behaviour->OnBehaviourPlay(*this); });
+            if (run.behaviour) Guarded([&] { run.behaviour->OnClipPlay(*this); });
         } else if (!inside && run.playing) {
             run.playing = false;
-            if (run.behaviour) Guarded([&] { run.behaviour->OnBehaviourPause(*this); });
+            if (run.behaviour) Guarded([&] { run.behaviour->OnClipPause(*this); });
         }
         if (i >= runs_.size()) return;  // a hook stopped the director
         if (runs_[i].playing && runs_[i].behaviour)
-            Guarded([&] { runs_[i].behaviour->ProcessFrame(*this, time_ - runs_[i].clip->start); });
+            Guarded([&] { runs_[i].behaviour->OnClipFrame(*this, time_ - runs_[i].clip->start); });
         if (i >= runs_.size()) return;
     }
 }
@@ -108,18 +108,18 @@ void PlayableDirector::Play() {
         return;
     }
     if (!graph_) BuildGraph();
-    state_ = PlayState::Playing;
+    state_ = DirectorState::Playing;
     Apply();
 }
 
 void PlayableDirector::Pause() {
-    if (state_ != PlayState::Playing) return;
-    state_ = PlayState::Paused;
+    if (state_ != DirectorState::Playing) return;
+    state_ = DirectorState::Paused;
     Apply();
 }
 
 void PlayableDirector::Stop() {
-    state_ = PlayState::Paused;
+    state_ = DirectorState::Paused;
     DestroyGraph();
     time_ = initialTime;
 }
@@ -131,14 +131,16 @@ void PlayableDirector::Evaluate() {
 void PlayableDirector::SetTime(double time) { time_ = std::clamp(time, 0.0, std::max(0.0, Duration())); }
 
 void PlayableDirector::Update() {
-    if (state_ != PlayState::Playing || timeUpdateMode == DirectorUpdateMode::Manual) return;
-    const double dt = timeUpdateMode == DirectorUpdateMode::UnscaledGameTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    if (state_ != DirectorState::Playing || timeMode == DirectorTimeMode::Manual) return;
+    const double dt = timeMode == DirectorTimeMode::Unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     time_ += dt;
     const double duration = Duration();
     if (time_ >= duration) {
-        switch (extrapolationMode) {
-            case DirectorWrapMode::Hold: time_ = duration; break;
-            case DirectorWrapMode::Loop:
+        switch (endMode) {
+            case TimelineEndMode::Hold:
+                time_ = duration;
+                break;
+            case TimelineEndMode::Loop:
                 if (duration > 0) {
                     // Clips of the ending pass stop before the next pass begins.
                     const double wrapped = std::fmod(time_, duration);
@@ -149,7 +151,9 @@ void PlayableDirector::Update() {
                     time_ = 0;
                 }
                 break;
-            case DirectorWrapMode::None: Stop(); return;
+            case TimelineEndMode::Stop:
+                Stop();
+                return;
         }
     }
     Apply();

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/animation/TimelineAsset.h"
+#include "platform/engine/animation/Timeline.h"
 
 namespace vornel {
 
-class PlayableBehaviour;
+class TimelineClipBehaviour;
 
-enum class PlayState : std::int32_t { Paused = 0, Playing = 1 };
-enum class DirectorWrapMode : std::int32_t { Hold = 0, Loop = 1, None = 2 };
-enum class DirectorUpdateMode : std::int32_t { GameTime = 1, UnscaledGameTime = 2, Manual = 3 };
+enum class DirectorState : std::int32_t { Paused = 0, Playing = 1 };
+enum class TimelineEndMode : std::int32_t { Hold = 0, Loop = 1, Stop = 2 };
+enum class DirectorTimeMode : std::int32_t { Scaled = 1, Unscaled = 2, Manual = 3 };
 
 // Plays a timeline. Play builds the graph (each clip asset makes its behaviour: OnPlayableCreate) and starts
-// time; while playing, time advances in Update (GameTime: scaled; UnscaledGameTime: unscaled; Manual: only by
-// Evaluate) and every clip hears OnBehaviourPlay when time enters it, ProcessFrame while inside and
-// OnBehaviourPause when time leaves it or the director pauses. At the end the director holds the last frame
-// (Hold), starts over (Loop) or stops (None). Stop pauses the playing clips, destroys the graph
+// time; while playing, time advances in Update (Scaled: scaled frame time; Unscaled: unscaled; Manual: only by
+// SetTime and Evaluate) and every clip hears OnClipPlay when time enters it, OnClipFrame while inside and
+// OnClipPause when time leaves it or the director pauses. At the end the director holds the last frame
+// (Hold), starts over (Loop) or stops (Stop). Stop pauses the playing clips, destroys the graph
 // (OnPlayableDestroy) and puts time back to initialTime. Bindings map each output's key (its track) to the object
 // it drives.
 class PlayableDirector final : public Component {
@@ -33,9 +33,9 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-    const std::shared_ptr<TimelineAsset>& GetPlayableAsset() const { return asset_; }
+    const std::shared_ptr<Timeline>& GetPlayableAsset() const { return asset_; }
     // Stops the director when it changes.
-    void SetPlayableAsset(const std::shared_ptr<TimelineAsset>& asset);
+    void SetPlayableAsset(const std::shared_ptr<Timeline>& asset);
 
     void Play();
     void Pause();
@@ -44,7 +44,7 @@ public:
     // Applies the current time: clips enter or leave and the playing ones process a frame.
     void Evaluate();
 
-    PlayState State() const { return state_; }
+    DirectorState State() const { return state_; }
     double GetTime() const { return time_; }
     // Moves time (clamped to 0..duration); the clips follow at the next Evaluate or Update.
     void SetTime(double time);
@@ -55,15 +55,15 @@ public:
     void SetGenericBinding(const std::shared_ptr<Object>& key, const std::shared_ptr<Object>& value);
     void ClearGenericBinding(const std::shared_ptr<Object>& key);
 
-    DirectorWrapMode extrapolationMode = DirectorWrapMode::Hold;
-    DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::GameTime;
+    TimelineEndMode endMode = TimelineEndMode::Hold;
+    DirectorTimeMode timeMode = DirectorTimeMode::Scaled;
     bool playOnAwake = true;
     double initialTime = 0;
 
 private:
     struct ClipRun {
         std::shared_ptr<TimelineClip> clip;
-        std::shared_ptr<PlayableBehaviour> behaviour;
+        std::shared_ptr<TimelineClipBehaviour> behaviour;
         bool playing = false;
     };
     void BuildGraph();
@@ -71,8 +71,8 @@ private:
     void Apply();
     bool Inside(const TimelineClip& clip) const;
 
-    std::shared_ptr<TimelineAsset> asset_;
-    PlayState state_ = PlayState::Paused;
+    std::shared_ptr<Timeline> asset_;
+    DirectorState state_ = DirectorState::Paused;
     double time_ = 0;
     bool graph_ = false;
     bool awoken_ = false;

@@ -1,48 +1,48 @@
 #include "platform/engine/ReflectionHelpers.h"
-#include "platform/engine/animation/PlayableBehaviour.h"
-#include "platform/engine/animation/PlayableClipAsset.h"
 #include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineClipAsset.h"
+#include "platform/engine/animation/TimelineClipBehaviour.h"
 #include "platform/luabind/ContainerConvert.h"
 
 namespace vornel {
 
 void ReflectPlayableDirector() {
     using D = PlayableDirector;
-    ReflectEnum<PlayState>("PlayState", {{"Paused", 0}, {"Playing", 1}});
-    ReflectEnum<DirectorWrapMode>("DirectorWrapMode", {{"Hold", 0}, {"Loop", 1}, {"None", 2}});
-    ReflectEnum<DirectorUpdateMode>("DirectorUpdateMode", {{"GameTime", 1}, {"UnscaledGameTime", 2}, {"Manual", 3}});
-    TypeBuilder<PlayableBehaviour>("PlayableBehaviour").Constructor<>();
-    TypeBuilder<PlayableClipAsset>("PlayableClipAsset").Constructor<>();
+    ReflectEnum<DirectorState>("DirectorState", {{"Paused", 0}, {"Playing", 1}});
+    ReflectEnum<TimelineEndMode>("TimelineEndMode", {{"Hold", 0}, {"Loop", 1}, {"Stop", 2}});
+    ReflectEnum<DirectorTimeMode>("DirectorTimeMode", {{"Scaled", 1}, {"Unscaled", 2}, {"Manual", 3}});
+    TypeBuilder<TimelineClipBehaviour>("TimelineClipBehaviour").Constructor<>();
+    TypeBuilder<TimelineClipAsset>("TimelineClipAsset").Constructor<>();
     TypeBuilder<TimelineClip>("TimelineClip")
         .Field("displayName", &TimelineClip::displayName)
         .Field("start", &TimelineClip::start)
         .Field("duration", &TimelineClip::duration)
         .Field("asset", &TimelineClip::asset)
         .Property("end", &TimelineClip::End);
-    auto track = TypeBuilder<TrackAsset>("TrackAsset");
-    track.Field("name", &TrackAsset::name).Field("kind", &TrackAsset::kind).Field("muted", &TrackAsset::muted);
-    reflection::ReadOnly<TrackAsset, lua::Array<std::shared_ptr<TimelineClip>>>(
-        track.Info(), "clips", [](TrackAsset& t) { return lua::Array<std::shared_ptr<TimelineClip>>(t.clips); });
-    TypeBuilder<PlayableBinding>("PlayableBinding")
+    auto track = TypeBuilder<TimelineTrack>("TimelineTrack");
+    track.Field("name", &TimelineTrack::name).Field("kind", &TimelineTrack::kind).Field("muted", &TimelineTrack::muted);
+    reflection::ReadOnly<TimelineTrack, lua::Array<std::shared_ptr<TimelineClip>>>(
+        track.Info(), "clips", [](TimelineTrack& t) { return lua::Array<std::shared_ptr<TimelineClip>>(t.clips); });
+    TypeBuilder<TimelineOutput>("TimelineOutput")
         .Constructor<>()
-        .Field("streamName", &PlayableBinding::streamName, false)
-        .Field("sourceObject", &PlayableBinding::sourceObject, false)
-        .Field("outputTargetType", &PlayableBinding::outputTargetType, false);
-    auto timeline = TypeBuilder<TimelineAsset>("TimelineAsset");
+        .Field("streamName", &TimelineOutput::streamName, false)
+        .Field("key", &TimelineOutput::key, false)
+        .Field("kind", &TimelineOutput::kind, false);
+    auto timeline = TypeBuilder<Timeline>("Timeline");
     timeline.Constructor<>()
-        .Field("name", &TimelineAsset::name)
-        .Property("duration", &TimelineAsset::Duration, &TimelineAsset::SetDuration)
-        .Static("Parse", &TimelineAsset::Parse);
-    reflection::ReadOnly<TimelineAsset, lua::Array<std::shared_ptr<TrackAsset>>>(
-        timeline.Info(), "tracks", [](TimelineAsset& t) { return lua::Array<std::shared_ptr<TrackAsset>>(t.tracks); });
-    reflection::ReadOnly<TimelineAsset, lua::Array<PlayableBinding>>(
-        timeline.Info(), "outputs", [](TimelineAsset& t) { return lua::Array<PlayableBinding>(t.Outputs()); });
+        .Field("name", &Timeline::name)
+        .Property("duration", &Timeline::Duration, &Timeline::SetDuration)
+        .Static("Parse", &Timeline::Parse);
+    reflection::ReadOnly<Timeline, lua::Array<std::shared_ptr<TimelineTrack>>>(
+        timeline.Info(), "tracks", [](Timeline& t) { return lua::Array<std::shared_ptr<TimelineTrack>>(t.tracks); });
+    reflection::ReadOnly<Timeline, lua::Array<TimelineOutput>>(
+        timeline.Info(), "outputs", [](Timeline& t) { return lua::Array<TimelineOutput>(t.Outputs()); });
 
     auto b = TypeBuilder<D>("PlayableDirector");
     b.Base<Component>()
         .Constructor<>()
-        .Field("extrapolationMode", &D::extrapolationMode)
-        .Field("timeUpdateMode", &D::timeUpdateMode)
+        .Field("endMode", &D::endMode)
+        .Field("timeMode", &D::timeMode)
         .Field("playOnAwake", &D::playOnAwake)
         .Field("initialTime", &D::initialTime)
         .Property("state", &D::State)
@@ -61,7 +61,7 @@ void ReflectPlayableDirector() {
     asset.name = "playableAsset";
     asset.value = ParamOf<Any>();
     asset.get = [](void* self) { return Any(TypeBuilder<D>::Self(self)->GetPlayableAsset()); };
-    asset.set = [](void* self, const Any& v) { TypeBuilder<D>::Self(self)->SetPlayableAsset(TimelineAsset::FromAny(v)); };
+    asset.set = [](void* self, const Any& v) { TypeBuilder<D>::Self(self)->SetPlayableAsset(Timeline::FromAny(v)); };
     b.Info().AddProperty(std::move(asset));
 }
 

@@ -24,12 +24,16 @@ const std::vector<std::shared_ptr<Material>>& SkeletalComponent::MaskMaterials()
     return MaskMaterials(maskInteraction);
 }
 
-const std::vector<std::shared_ptr<Material>>& SkeletalComponent::MaskMaterials(SkeletonMaskInteraction interaction) const {
+const std::vector<std::shared_ptr<Material>>& SkeletalComponent::MaskMaterials(
+    SkeletonMaskInteraction interaction) const {
     static const std::vector<std::shared_ptr<Material>> none;
     switch (interaction) {
-        case SkeletonMaskInteraction::MaskDisabled: return maskDisabledMaterials;
-        case SkeletonMaskInteraction::InsideMask: return insideMaskMaterials;
-        case SkeletonMaskInteraction::OutsideMask: return outsideMaskMaterials;
+        case SkeletonMaskInteraction::MaskDisabled:
+            return maskDisabledMaterials;
+        case SkeletonMaskInteraction::InsideMask:
+            return insideMaskMaterials;
+        case SkeletonMaskInteraction::OutsideMask:
+            return outsideMaskMaterials;
     }
     return none;
 }

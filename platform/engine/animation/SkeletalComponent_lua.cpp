@@ -8,12 +8,14 @@ namespace vornel {
 namespace {
 
 // A material set: materials, or material files ({"asset": "Body.mat"}) in content.
-void MaterialSet(TypeInfo& info, const std::string& name, std::vector<std::shared_ptr<Material>> SkeletalComponent::*member) {
+void MaterialSet(TypeInfo& info, const std::string& name,
+                 std::vector<std::shared_ptr<Material>> SkeletalComponent::*member) {
     PropertyInfo p;
     p.name = name;
     p.value = ParamInfo{ValueType::List, nullptr};
     p.get = [member](void* self) {
-        return AnyConvert<lua::Array<std::shared_ptr<Material>>>::To(TypeBuilder<SkeletalComponent>::Self(self)->*member);
+        return AnyConvert<lua::Array<std::shared_ptr<Material>>>::To(
+            TypeBuilder<SkeletalComponent>::Self(self)->*member);
     };
     p.set = [member](void* self, const Any& v) {
         std::vector<std::shared_ptr<Material>> materials;
@@ -45,8 +47,8 @@ void ReflectSkeletalComponent() {
         .Field("trackIndex", &SkeletonTrackEntry::trackIndex, false)
         .Field("animationName", &SkeletonTrackEntry::animationName, false)
         .Field("loop", &SkeletonTrackEntry::loop)
-        .Field("trackTime", &SkeletonTrackEntry::trackTime)
-        .Field("animationEnd", &SkeletonTrackEntry::animationEnd, false)
+        .Field("time", &SkeletonTrackEntry::time)
+        .Field("duration", &SkeletonTrackEntry::duration, false)
         .Field("timeScale", &SkeletonTrackEntry::timeScale)
         .Field("delay", &SkeletonTrackEntry::delay)
         .Property("isComplete", &SkeletonTrackEntry::IsComplete)

@@ -13,8 +13,8 @@ const TypeInfo* Skeleton::Type() const { return TypeRegistry::Instance().Find<Sk
 const TypeInfo* SkeletonTrackEntry::Type() const { return TypeRegistry::Instance().Find<SkeletonTrackEntry>(); }
 
 std::int32_t SkeletonTrackEntry::CompletedLoops() const {
-    if (animationEnd <= 0) return trackTime > 0 ? 1 : 0;
-    return static_cast<std::int32_t>(std::floor(trackTime / animationEnd));
+    if (duration <= 0) return time > 0 ? 1 : 0;
+    return static_cast<std::int32_t>(std::floor(time / duration));
 }
 
 const TypeInfo* SkeletonAnimationState::Type() const { return TypeRegistry::Instance().Find<SkeletonAnimationState>(); }
@@ -28,7 +28,8 @@ SkeletonAnimationState::Track* SkeletonAnimationState::At(std::int32_t track) {
     return &tracks_[static_cast<std::size_t>(track)];
 }
 
-std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::Make(std::int32_t track, const std::string& name, bool loop) {
+std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::Make(std::int32_t track, const std::string& name,
+                                                                 bool loop) {
     const float duration = data_ ? data_->Duration(name) : -1.0f;
     if (duration < 0) {
         EngineLog::LogError("skeleton animation: no animation \"" + name + "\"" +
@@ -39,7 +40,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::Make(std::int32_t tr
     e->trackIndex = track;
     e->animationName = name;
     e->loop = loop;
-    e->animationEnd = duration;
+    e->duration = duration;
     return e;
 }
 
@@ -85,16 +86,16 @@ void SkeletonAnimationState::Update(float delta) {
     for (auto& t : tracks_) {
         if (!t.current) continue;
         float step = delta * timeScale * t.current->timeScale;
-        t.current->trackTime += step;
+        t.current->time += step;
         // Queued entries start once their delay into the current one passed (or it completed).
         while (!t.queue.empty()) {
             const auto& next = t.queue.front();
-            const float due = next->delay > 0 ? next->delay : t.current->animationEnd;
-            if (t.current->trackTime < due) break;
-            const float over = t.current->trackTime - due;
+            const float due = next->delay > 0 ? next->delay : t.current->duration;
+            if (t.current->time < due) break;
+            const float over = t.current->time - due;
             t.current = next;
             t.queue.pop_front();
-            t.current->trackTime = over * t.current->timeScale;
+            t.current->time = over * t.current->timeScale;
         }
     }
 }

@@ -25,7 +25,8 @@ public:
     float timeScale = 1;
 
     std::shared_ptr<SkeletonTrackEntry> SetAnimation(std::int32_t track, const std::string& name, bool loop);
-    std::shared_ptr<SkeletonTrackEntry> AddAnimation(std::int32_t track, const std::string& name, bool loop, float delay);
+    std::shared_ptr<SkeletonTrackEntry> AddAnimation(std::int32_t track, const std::string& name, bool loop,
+                                                     float delay);
     // Null for an empty track.
     std::shared_ptr<SkeletonTrackEntry> GetCurrent(std::int32_t track) const;
     void ClearTrack(std::int32_t track);

@@ -15,15 +15,15 @@ public:
     std::int32_t trackIndex = 0;
     std::string animationName;
     bool loop = false;
-    float trackTime = 0;
+    float time = 0;
     // The animation's duration.
-    float animationEnd = 0;
+    float duration = 0;
     float timeScale = 1;
     // Seconds of the track's previous entry after which a queued entry starts.
     float delay = 0;
 
     // A non-looping entry that has played to its end.
-    bool IsComplete() const { return !loop && trackTime >= animationEnd; }
+    bool IsComplete() const { return !loop && time >= duration; }
     // Whole passes through the animation so far.
     std::int32_t CompletedLoops() const;
 };

@@ -7,7 +7,7 @@
 
 namespace vornel {
 
-class PlayableClipAsset;
+class TimelineClipAsset;
 
 // A span of a track: it plays from `start` for `duration` seconds of timeline time.
 class TimelineClip final : public Object {
@@ -17,7 +17,7 @@ public:
     std::string displayName;
     double start = 0;
     double duration = 0;
-    std::shared_ptr<PlayableClipAsset> asset;
+    std::shared_ptr<TimelineClipAsset> asset;
 
     double End() const { return start + duration; }
 };

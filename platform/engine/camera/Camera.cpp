@@ -56,9 +56,9 @@ std::vector<int> HierarchyKey(const SceneObject& object) {
     std::shared_ptr<SceneObject> parent;
     while ((parent = o->Parent())) {
         const auto& siblings = parent->Children();
-        key.push_back(static_cast<int>(std::find_if(siblings.begin(), siblings.end(),
-                                                    [o](const auto& c) { return c.get() == o; }) -
-                                       siblings.begin()));
+        key.push_back(static_cast<int>(
+            std::find_if(siblings.begin(), siblings.end(), [o](const auto& c) { return c.get() == o; }) -
+            siblings.begin()));
         o = parent.get();
     }
     int sceneIndex = 0;
@@ -163,26 +163,26 @@ std::shared_ptr<Camera> Camera::Current() {
 
 float Camera::Aspect() const {
     if (aspect_) return *aspect_;
-    const Rect r = PixelRect();
+    const Rect r = PixelViewport();
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
-Rect Camera::PixelRect() const {
+Rect Camera::PixelViewport() const {
     float w = static_cast<float>(Screen::Width());
     float h = static_cast<float>(Screen::Height());
     if (targetTexture && !IsNull(targetTexture)) {
         w = static_cast<float>(targetTexture->Width());
         h = static_cast<float>(targetTexture->Height());
     }
-    const float x0 = MathUtil::Clamp01(rect.x);
-    const float y0 = MathUtil::Clamp01(rect.y);
-    const float x1 = MathUtil::Clamp01(rect.x + rect.width);
-    const float y1 = MathUtil::Clamp01(rect.y + rect.height);
+    const float x0 = MathUtil::Clamp01(viewport.x);
+    const float y0 = MathUtil::Clamp01(viewport.y);
+    const float x1 = MathUtil::Clamp01(viewport.x + viewport.width);
+    const float y1 = MathUtil::Clamp01(viewport.y + viewport.height);
     return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};
 }
 
-std::int32_t Camera::PixelWidth() const { return static_cast<std::int32_t>(std::lround(PixelRect().width)); }
-std::int32_t Camera::PixelHeight() const { return static_cast<std::int32_t>(std::lround(PixelRect().height)); }
+std::int32_t Camera::PixelWidth() const { return static_cast<std::int32_t>(std::lround(PixelViewport().width)); }
+std::int32_t Camera::PixelHeight() const { return static_cast<std::int32_t>(std::lround(PixelViewport().height)); }
 
 namespace {
 
@@ -263,19 +263,23 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
-    const Rect r = PixelRect();
+    const Rect r = PixelViewport();
     return {r.width > 0 ? (screen.x - r.x) / r.width : 0.0f, r.height > 0 ? (screen.y - r.y) / r.height : 0.0f,
             screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-    const Rect r = PixelRect();
+    const Rect r = PixelViewport();
     return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     const Vector3 origin = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
@@ -305,28 +309,28 @@ bool Camera::SeesBox(const Vector3& lo, const Vector3& hi) const {
     return true;
 }
 
-void Camera::AddCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+void Camera::AddCommandBuffer(CameraStage event, const std::shared_ptr<CommandBuffer>& buffer) {
     if (buffer) buffers_.emplace_back(event, buffer);
 }
 
-void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+void Camera::RemoveCommandBuffer(CameraStage event, const std::shared_ptr<CommandBuffer>& buffer) {
     std::erase_if(buffers_, [&](const auto& b) { return b.first == event && b.second == buffer; });
 }
 
-void Camera::RemoveCommandBuffers(CameraEvent event) {
+void Camera::RemoveCommandBuffers(CameraStage event) {
     std::erase_if(buffers_, [&](const auto& b) { return b.first == event; });
 }
 
-std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraStage event) const {
     std::vector<std::shared_ptr<CommandBuffer>> out;
     for (const auto& [e, b] : buffers_)
         if (e == event) out.push_back(b);
     return out;
 }
 
-void Camera::RunBuffers(CameraEvent from, CameraEvent to, const std::shared_ptr<RenderTexture>& target) {
+void Camera::RunBuffers(CameraStage from, CameraStage to, const std::shared_ptr<RenderTexture>& target) {
     for (auto e = static_cast<std::int32_t>(from); e <= static_cast<std::int32_t>(to); ++e)
-        for (const auto& buffer : GetCommandBuffers(static_cast<CameraEvent>(e))) buffer->Execute(target);
+        for (const auto& buffer : GetCommandBuffers(static_cast<CameraStage>(e))) buffer->Execute(target);
 }
 
 void Camera::ApplyImageEffects(const std::shared_ptr<RenderTexture>& target) {
@@ -335,7 +339,7 @@ void Camera::ApplyImageEffects(const std::shared_ptr<RenderTexture>& target) {
     std::vector<std::shared_ptr<Component>> effects;
     for (const auto& c : owner->Components())
         if (!IsNull(c) && c->IsActiveAndEnabled() &&
-            (dynamic_cast<CameraImageEffect*>(c.get()) || HasComponentMessage(*c, "OnRenderImage", 2)))
+            (dynamic_cast<CameraImageEffect*>(c.get()) || HasComponentMessage(*c, "OnCameraImage", 2)))
             effects.push_back(c);
     if (effects.empty()) return;
     auto source = RenderTexture::GetTemporary(target->Width(), target->Height(), 24);
@@ -346,12 +350,12 @@ void Camera::ApplyImageEffects(const std::shared_ptr<RenderTexture>& target) {
                                 : RenderTexture::GetTemporary(target->Width(), target->Height(), 24);
         auto& effect = *effects[i];
         if (auto* native = dynamic_cast<CameraImageEffect*>(&effect)) {
-            CallHook(effect, [&](Component&) { native->OnRenderImage(source, destination); });
+            CallHook(effect, [&](Component&) { native->OnCameraImage(source, destination); });
         } else {
             const Any args[] = {Any(source), destination ? Any(destination) : Any()};
             // Only this component: the message goes to every component of the object otherwise.
             CallHook(effect, [&](Component&) {
-                const MethodInfo* method = effect.Type()->FindMethod("OnRenderImage");
+                const MethodInfo* method = effect.Type()->FindMethod("OnCameraImage");
                 for (const auto& o : method->overloads)
                     if (o.params.size() == 2) {
                         std::vector<Any> call(std::begin(args), std::end(args));
@@ -372,18 +376,22 @@ void Camera::Render() {
     Camera* previous = state.current;
     state.current = this;
     auto keep = SharedAs<Camera>();
-    const Rect pixels = PixelRect();
-    switch (clearFlags) {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor: SceneRasterizer::ClearRect(*target, pixels, true, backgroundColor, true); break;
-        case CameraClearFlags::Depth: SceneRasterizer::ClearRect(*target, pixels, false, backgroundColor, true); break;
-        case CameraClearFlags::Nothing: break;
+    const Rect pixels = PixelViewport();
+    switch (clearMode) {
+        case CameraClear::Background:
+            SceneRasterizer::ClearRect(*target, pixels, true, backgroundColor, true);
+            break;
+        case CameraClear::DepthOnly:
+            SceneRasterizer::ClearRect(*target, pixels, false, backgroundColor, true);
+            break;
+        case CameraClear::Nothing:
+            break;
     }
-    RunBuffers(CameraEvent::BeforeDepthTexture, CameraEvent::BeforeForwardOpaque, target);
+    RunBuffers(CameraStage::BeforeOpaque, CameraStage::BeforeOpaque, target);
     SceneRasterizer::DrawScene(*this, *target);
-    RunBuffers(CameraEvent::AfterForwardOpaque, CameraEvent::BeforeImageEffects, target);
+    RunBuffers(CameraStage::AfterOpaque, CameraStage::BeforeImageEffects, target);
     ApplyImageEffects(target);
-    RunBuffers(CameraEvent::AfterImageEffects, CameraEvent::AfterEverything, target);
+    RunBuffers(CameraStage::AfterImageEffects, CameraStage::AfterEverything, target);
     ++renderCount_;
     Graphics::Record({"Render", Name(), target->Name(), "", -1});
     state.current = previous;

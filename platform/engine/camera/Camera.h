@@ -17,37 +17,23 @@ namespace vornel {
 class CommandBuffer;
 class RenderTexture;
 
-enum class CameraClearFlags : std::int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// What a camera's picture starts from: its background colour (and the far depth), the far depth only, or what
+// the target holds already.
+enum class CameraClear : std::int32_t { Background = 1, DepthOnly = 2, Nothing = 3 };
 
 // Where in a camera's picture an attached command buffer runs.
-enum class CameraEvent : std::int32_t {
-    BeforeDepthTexture = 0,
-    AfterDepthTexture = 1,
-    BeforeDepthNormalsTexture = 2,
-    AfterDepthNormalsTexture = 3,
-    BeforeGBuffer = 4,
-    AfterGBuffer = 5,
-    BeforeLighting = 6,
-    AfterLighting = 7,
-    BeforeFinalPass = 8,
-    AfterFinalPass = 9,
-    BeforeForwardOpaque = 10,
-    AfterForwardOpaque = 11,
-    BeforeImageEffectsOpaque = 12,
-    AfterImageEffectsOpaque = 13,
-    BeforeSkybox = 14,
-    AfterSkybox = 15,
-    BeforeForwardAlpha = 16,
-    AfterForwardAlpha = 17,
-    BeforeImageEffects = 18,
-    AfterImageEffects = 19,
-    AfterEverything = 20,
+enum class CameraStage : std::int32_t {
+    BeforeOpaque = 0,
+    AfterOpaque = 1,
+    BeforeImageEffects = 2,
+    AfterImageEffects = 3,
+    AfterEverything = 4,
 };
 
 // A view into the scene. It looks along its transform's forward axis (left-handed, y up; the transform's scale is
 // ignored), perspective with a vertical field of view or orthographic with a half height (`orthographicSize`).
 // Screen points are pixels of its picture (the target texture, else the screen) from the bottom left, within its
-// viewport rectangle `rect` (fractions of the picture); viewport points are 0..1 over that rectangle; the z of both
+// viewport rectangle `viewport` (fractions of the picture); viewport points are 0..1 over that rectangle; the z of both
 // is the distance in front of the camera along its forward axis. Rays start on the near plane.
 //
 // Render draws a headless picture (docs/architecture.md): the camera's background, then the box of every active
@@ -76,11 +62,10 @@ public:
     float orthographicSize = 5;
     float depth = 0;
     std::int32_t cullingMask = -1;
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    CameraClear clearMode = CameraClear::Background;
     Color backgroundColor{0.192f, 0.302f, 0.475f, 0.0f};
-    Rect rect{0, 0, 1, 1};
-    bool allowMSAA = true;
-    bool allowHDR = true;
+    Rect viewport{0, 0, 1, 1};
+    bool multisampling = true;
     std::shared_ptr<RenderTexture> targetTexture;
 
     // Width ÷ height of the pixel rectangle unless set; ResetAspect goes back to that.
@@ -88,7 +73,7 @@ public:
     void SetAspect(float aspect) { aspect_ = aspect; }
     void ResetAspect() { aspect_.reset(); }
     // The viewport rectangle in pixels of the picture.
-    Rect PixelRect() const;
+    Rect PixelViewport() const;
     std::int32_t PixelWidth() const;
     std::int32_t PixelHeight() const;
 
@@ -112,19 +97,19 @@ public:
     void Render();
     std::int32_t RenderCount() const { return renderCount_; }
 
-    void AddCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
-    void RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
-    void RemoveCommandBuffers(CameraEvent event);
+    void AddCommandBuffer(CameraStage event, const std::shared_ptr<CommandBuffer>& buffer);
+    void RemoveCommandBuffer(CameraStage event, const std::shared_ptr<CommandBuffer>& buffer);
+    void RemoveCommandBuffers(CameraStage event);
     void RemoveAllCommandBuffers() { buffers_.clear(); }
-    std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent event) const;
+    std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraStage event) const;
     std::int32_t CommandBufferCount() const { return static_cast<std::int32_t>(buffers_.size()); }
 
 private:
-    void RunBuffers(CameraEvent from, CameraEvent to, const std::shared_ptr<RenderTexture>& target);
+    void RunBuffers(CameraStage from, CameraStage to, const std::shared_ptr<RenderTexture>& target);
     void ApplyImageEffects(const std::shared_ptr<RenderTexture>& target);
 
     std::optional<float> aspect_;
-    std::vector<std::pair<CameraEvent, std::shared_ptr<CommandBuffer>>> buffers_;
+    std::vector<std::pair<CameraStage, std::shared_ptr<CommandBuffer>>> buffers_;
     std::int32_t renderCount_ = 0;
     bool listed_ = false;
 };

@@ -5,18 +5,20 @@
 #include "platform/luabind/ContainerConvert.h"
 
 namespace vornel {
+namespace {
+
+lua::Array<std::shared_ptr<Camera>> AllCameras() { return lua::Array<std::shared_ptr<Camera>>(Camera::AllCameras()); }
+
+}  // namespace
 
 void ReflectCamera() {
     using C = Camera;
-    ReflectEnum<CameraClearFlags>("CameraClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
-    ReflectEnum<CameraEvent>("CameraEvent",
-                             {{"BeforeDepthTexture", 0}, {"AfterDepthTexture", 1}, {"BeforeDepthNormalsTexture", 2},
-                              {"AfterDepthNormalsTexture", 3}, {"BeforeGBuffer", 4}, {"AfterGBuffer", 5},
-                              {"BeforeLighting", 6}, {"AfterLighting", 7}, {"BeforeFinalPass", 8},
-                              {"AfterFinalPass", 9}, {"BeforeForwardOpaque", 10}, {"AfterForwardOpaque", 11},
-                              {"BeforeImageEffectsOpaque", 12}, {"AfterImageEffectsOpaque", 13}, {"BeforeSkybox", 14},
-                              {"AfterSkybox", 15}, {"BeforeForwardAlpha", 16}, {"AfterForwardAlpha", 17},
-                              {"BeforeImageEffects", 18}, {"AfterImageEffects", 19}, {"AfterEverything", 20}});
+    ReflectEnum<CameraClear>("CameraClear", {{"Background", 1}, {"DepthOnly", 2}, {"Nothing", 3}});
+    ReflectEnum<CameraStage>("CameraStage", {{"BeforeOpaque", 0},
+                                             {"AfterOpaque", 1},
+                                             {"BeforeImageEffects", 2},
+                                             {"AfterImageEffects", 3},
+                                             {"AfterEverything", 4}});
     auto b = TypeBuilder<C>("Camera");
     b.Base<Component>()
         .Constructor<>()
@@ -27,14 +29,13 @@ void ReflectCamera() {
         .Field("orthographicSize", &C::orthographicSize)
         .Field("depth", &C::depth)
         .Field("cullingMask", &C::cullingMask)
-        .Field("clearFlags", &C::clearFlags)
+        .Field("clearMode", &C::clearMode)
         .Field("backgroundColor", &C::backgroundColor)
-        .Field("rect", &C::rect)
-        .Field("allowMSAA", &C::allowMSAA)
-        .Field("allowHDR", &C::allowHDR)
+        .Field("viewport", &C::viewport)
+        .Field("multisampling", &C::multisampling)
         .Field("targetTexture", &C::targetTexture)
         .Property("aspect", &C::Aspect, &C::SetAspect)
-        .Property("pixelRect", &C::PixelRect)
+        .Property("pixelViewport", &C::PixelViewport)
         .Property("pixelWidth", &C::PixelWidth)
         .Property("pixelHeight", &C::PixelHeight)
         .Property("worldToCameraMatrix", &C::WorldToCameraMatrix)
@@ -59,10 +60,10 @@ void ReflectCamera() {
         .StaticProperty("main", &C::Main)
         .StaticProperty("allCamerasCount", &C::AllCamerasCount)
         .StaticProperty("current", &C::Current)
-        .StaticProperty("allCameras", +[] { return lua::Array<std::shared_ptr<C>>(C::AllCameras()); });
-    reflection::Method<C, lua::Array<std::shared_ptr<CommandBuffer>>, CameraEvent>(
+        .StaticProperty("allCameras", &AllCameras);
+    reflection::Method<C, lua::Array<std::shared_ptr<CommandBuffer>>, CameraStage>(
         b.Info(), "GetCommandBuffers",
-        [](C& c, CameraEvent e) { return lua::Array<std::shared_ptr<CommandBuffer>>(c.GetCommandBuffers(e)); });
+        [](C& c, CameraStage e) { return lua::Array<std::shared_ptr<CommandBuffer>>(c.GetCommandBuffers(e)); });
 }
 
 }  // namespace vornel

@@ -11,7 +11,8 @@ std::vector<std::shared_ptr<Camera>> SceneCameras::MainCamerasOf(const std::shar
     if (!scene || !scene->IsValid()) return out;
     for (const auto& root : scene->RootObjects())
         for (const auto& camera : root->GetComponentsInChildren<Camera>(true))
-            if (auto owner = camera->GetSceneObject(); owner && owner->CompareTag(kMainCameraTag)) out.push_back(camera);
+            if (auto owner = camera->GetSceneObject(); owner && owner->CompareTag(kMainCameraTag))
+                out.push_back(camera);
     return out;
 }
 

@@ -14,7 +14,8 @@ void ReflectSceneCameras() {
     using Cameras = lua::Array<std::shared_ptr<Camera>>;
     b.Static("MainCameraOf", &SceneCameras::MainCameraOf);
     TypeInfo& info = b.Info();
-    reflection::Static<Cameras, S>(info, "MainCamerasOf", [](const S& s) { return Cameras(SceneCameras::MainCamerasOf(s)); });
+    reflection::Static<Cameras, S>(info, "MainCamerasOf",
+                                   [](const S& s) { return Cameras(SceneCameras::MainCamerasOf(s)); });
     reflection::Static<Objects, S>(info, "RootsOf", [](const S& s) { return Objects(SceneCameras::RootsOf(s)); });
     reflection::Static<Objects, S, std::string>(
         info, "RootsOf", [](const S& s, const std::string& name) { return Objects(SceneCameras::RootsOf(s, name)); });

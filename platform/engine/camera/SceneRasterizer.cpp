@@ -116,8 +116,8 @@ std::vector<Vector3> ClipZ(const std::vector<Vector3>& in, float plane, bool kee
 void Blend(Color32& dst, const Color& src) {
     const float a = std::clamp(src.a, 0.0f, 1.0f);
     const Color under = dst.ToColor();
-    dst = Color32::FromColor({src.r * a + under.r * (1 - a), src.g * a + under.g * (1 - a), src.b * a + under.b * (1 - a),
-                              std::max(a, under.a)});
+    dst = Color32::FromColor({src.r * a + under.r * (1 - a), src.g * a + under.g * (1 - a),
+                              src.b * a + under.b * (1 - a), std::max(a, under.a)});
 }
 
 void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Color& color, Target& t) {
@@ -138,7 +138,8 @@ void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Color& co
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             const float depth = w0 * a.depth + w1 * b.depth + w2 * c.depth;
             if (depth < 0 || depth > 1) continue;
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
             if (t.depth) {
                 if (depth >= (*t.depth)[i]) continue;
                 (*t.depth)[i] = depth;
@@ -166,7 +167,8 @@ void DrawBox(const Projection& p, const Renderer& r, const Color& color, const V
             local.center + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z));
     }
     const Vector3 middle = transform->TransformPoint(local.center);
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     for (const auto& face : kFaces) {
         const Vector3& a = world[static_cast<std::size_t>(face[0])];
         const Vector3& b = world[static_cast<std::size_t>(face[1])];
@@ -183,7 +185,8 @@ void DrawBox(const Projection& p, const Renderer& r, const Color& color, const V
         if (polygon.size() < 3) continue;
         std::vector<Vertex> projected;
         for (const auto& v : polygon) projected.push_back(p.Project(v));
-        for (std::size_t i = 1; i + 1 < projected.size(); ++i) Triangle(projected[0], projected[i], projected[i + 1], lit, t);
+        for (std::size_t i = 1; i + 1 < projected.size(); ++i)
+            Triangle(projected[0], projected[i], projected[i + 1], lit, t);
     }
 }
 
@@ -197,14 +200,15 @@ void SceneRasterizer::ClearRect(RenderTexture& target, const Rect& pixels, bool 
     const Color32 c = Color32::FromColor(background);
     for (int y = t.y0; y < t.y1; ++y)
         for (int x = t.x0; x < t.x1; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
             if (color) colors[i] = c;
             if (depth && !depths.empty()) depths[i] = 1.0f;
         }
 }
 
 void SceneRasterizer::DrawScene(const Camera& camera, RenderTexture& target) {
-    const Projection p(camera, camera.PixelRect());
+    const Projection p(camera, camera.PixelViewport());
     std::vector<float> scratch;
     std::vector<float>* depth = &target.DepthBuffer();
     if (depth->empty()) {

@@ -66,8 +66,12 @@ Bounds Collider::GetBounds() const {
     const Vector3 size = ScaledSize(t ? Abs(t->LossyScale()) : Vector3::one);
     Vector3 half;
     switch (ShapeKind()) {
-        case Shape::Box: half = size; break;
-        case Shape::Sphere: half = {size.x, size.x, size.x}; break;
+        case Shape::Box:
+            half = size;
+            break;
+        case Shape::Sphere:
+            half = {size.x, size.x, size.x};
+            break;
         case Shape::Capsule: {
             half = {size.x, size.x, size.x};
             const int axis = static_cast<int>(size.z);
@@ -78,8 +82,8 @@ Bounds Collider::GetBounds() const {
     const Quaternion r = WorldRotation();
     b = Bounds(WorldCenter(), Vector3::zero);
     for (int i = 0; i < 8; ++i)
-        b.Encapsulate(WorldCenter() + r * Vector3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                                  (i & 4) ? half.z : -half.z));
+        b.Encapsulate(WorldCenter() +
+                      r * Vector3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z));
     return b;
 }
 
@@ -114,7 +118,9 @@ const TypeInfo* CapsuleCollider::Type() const { return TypeRegistry::Instance().
 
 Vector3 CapsuleCollider::ScaledSize(const Vector3& s) const {
     const float axisScale = direction_ == 0 ? s.x : direction_ == 1 ? s.y : s.z;
-    const float sideScale = direction_ == 0 ? std::max(s.y, s.z) : direction_ == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    const float sideScale = direction_ == 0   ? std::max(s.y, s.z)
+                            : direction_ == 1 ? std::max(s.x, s.z)
+                                              : std::max(s.x, s.y);
     const float radius = std::fabs(radius_) * sideScale;
     const float half = std::max(0.0f, std::fabs(height_) * axisScale * 0.5f - radius);
     return {radius, half, static_cast<float>(direction_)};
@@ -132,7 +138,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(std::int32_t direction) {
     if (direction < 0 || direction > 2) {
-        EngineLog::LogError("CapsuleCollider.direction must be 0 (x), 1 (y) or 2 (z), not " + std::to_string(direction));
+        EngineLog::LogError("CapsuleCollider.direction must be 0 (x), 1 (y) or 2 (z), not " +
+                            std::to_string(direction));
         return;
     }
     direction_ = direction;

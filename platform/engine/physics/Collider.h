@@ -16,7 +16,7 @@ namespace vornel {
 // Its shape sits at `center` in the object's space and follows the object's position, rotation and lossy scale
 // (taken at every fixed step, once per frame after Update, at Physics::SyncTransforms, and before every query when
 // Physics::AutoSyncTransforms is set). Changing a collider's own members takes effect at the next query. A trigger
-// collider reports overlaps (TriggerListener) instead of being solid; queries see it as QueryTriggerInteraction
+// collider reports overlaps (TriggerListener) instead of being solid; queries see it as TriggerQuery
 // says.
 class Collider : public Component {
 public:

@@ -15,7 +15,8 @@ void ReflectCollider() {
         .Method("ClosestPointOnBounds", &Collider::ClosestPointOnBounds);
     // Raycast(ray, out hit, maxDistance): Lua gets the result and the hit.
     MethodInfo& raycast = b.Info().AddMethod(
-        "Raycast", false, detail::MakeOverload<bool, Ray, RaycastHit&, float>([](void* self, Ray& r, RaycastHit& hit, float& d) {
+        "Raycast", false,
+        detail::MakeOverload<bool, Ray, RaycastHit&, float>([](void* self, Ray& r, RaycastHit& hit, float& d) {
             return TypeBuilder<Collider>::Self(self)->Raycast(r, hit, d);
         }));
     raycast.overloads.back().params[1].optional = true;  // nil is a placeholder for the hit

@@ -8,11 +8,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/camera/Camera.h"
-#include "platform/engine/physics/PointerListener.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PointerListener.h"
 #include "platform/engine/physics/TriggerListener.h"
 #include "platform/engine/render/ComponentMessage.h"
 #include "platform/engine/render/EngineLocal.h"
@@ -52,7 +52,8 @@ std::unique_ptr<btCollisionShape> MakeShape(Collider::Shape kind, const Vector3&
             box->setMargin(0);
             return box;
         }
-        case Collider::Shape::Sphere: return std::make_unique<btSphereShape>(size.x);
+        case Collider::Shape::Sphere:
+            return std::make_unique<btSphereShape>(size.x);
         case Collider::Shape::Capsule: {
             if (size.y <= 0) return std::make_unique<btSphereShape>(size.x);
             const float height = size.y * 2.0f;
@@ -70,7 +71,8 @@ bool Inside(const CollisionWorld::Entry& e, const btVector3& point) {
     switch (e.kind) {
         case Collider::Shape::Box:
             return std::fabs(p.x()) <= e.size.x && std::fabs(p.y()) <= e.size.y && std::fabs(p.z()) <= e.size.z;
-        case Collider::Shape::Sphere: return p.length2() <= e.size.x * e.size.x;
+        case Collider::Shape::Sphere:
+            return p.length2() <= e.size.x * e.size.x;
         case Collider::Shape::Capsule: {
             float axis[3] = {p.x(), p.y(), p.z()};
             const int a = static_cast<int>(e.size.z);
@@ -201,7 +203,8 @@ void CollisionWorld::Sync(Entry& e) {
     if (moved || !Same(position, e.position) || !Same(rotation, e.rotation)) {
         e.position = position;
         e.rotation = rotation;
-        e.object.setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), Bt(position)));
+        e.object.setWorldTransform(
+            btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), Bt(position)));
         moved = true;
     }
     if (moved && e.object.getBroadphaseHandle()) {
@@ -235,11 +238,10 @@ void CollisionWorld::BeforeQuery() {
         SyncChanged();
 }
 
-CollisionWorld::Filter CollisionWorld::MakeFilter(std::int32_t layerMask, QueryTriggerInteraction triggers) const {
+CollisionWorld::Filter CollisionWorld::MakeFilter(std::int32_t layerMask, TriggerQuery triggers) const {
     Filter f;
     f.layerMask = layerMask;
-    f.triggers = triggers == QueryTriggerInteraction::Collide ||
-                 (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    f.triggers = triggers == TriggerQuery::Include || (triggers == TriggerQuery::Default && queriesIncludeTriggers);
     return f;
 }
 
@@ -251,8 +253,8 @@ bool CollisionWorld::Accepts(const Entry& e, const Filter& filter) const {
 namespace {
 
 // The exact meeting of a ray (from outside the shape) with a collider's shape: the distance and the world normal.
-bool RayShape(const CollisionWorld::Entry& e, const Vector3& origin, const Vector3& direction, float maxLength, float& t,
-              Vector3& normal) {
+bool RayShape(const CollisionWorld::Entry& e, const Vector3& origin, const Vector3& direction, float maxLength,
+              float& t, Vector3& normal) {
     const Quaternion inverse = Quaternion::Inverse(e.rotation);
     const Vector3 o = inverse * (origin - e.position);
     const Vector3 d = inverse * direction;
@@ -302,7 +304,9 @@ bool RayShape(const CollisionWorld::Entry& e, const Vector3& origin, const Vecto
             local = {n[0], n[1], n[2]};
             break;
         }
-        case Collider::Shape::Sphere: sphere(Vector3::zero, e.size.x); break;
+        case Collider::Shape::Sphere:
+            sphere(Vector3::zero, e.size.x);
+            break;
         case Collider::Shape::Capsule: {
             const float r = e.size.x;
             const float a = e.size.y;
@@ -394,7 +398,8 @@ struct Touching : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
         if (const auto* e = EntryOf(other); e && std::find(found.begin(), found.end(), e) == found.end())
             found.push_back(e);
         return 0;
@@ -425,7 +430,8 @@ std::vector<RaycastHit> CollisionWorld::RaycastAll(const Ray& ray, float maxDist
     RayProbe probe(accepts, ray.origin, ray.direction, s.length, true);
     world_.rayTest(s.from, s.to, probe);
     std::sort(probe.hits.begin(), probe.hits.end(), [](const auto& a, const auto& b) {
-        return std::get<1>(a) < std::get<1>(b) || (std::get<1>(a) == std::get<1>(b) && std::get<0>(a)->id < std::get<0>(b)->id);
+        return std::get<1>(a) < std::get<1>(b) ||
+               (std::get<1>(a) == std::get<1>(b) && std::get<0>(a)->id < std::get<0>(b)->id);
     });
     for (const auto& [e, t, normal] : probe.hits) out.push_back(MakeHit(*e, ray, t, normal));
     return out;
@@ -440,7 +446,8 @@ std::vector<std::shared_ptr<Collider>> CollisionWorld::Overlap(btCollisionShape&
     const std::function<bool(const Entry&)> accepts = [&](const Entry& e) { return Accepts(e, filter); };
     Touching callback(&probe, accepts);
     world_.contactTest(&probe, callback);
-    std::sort(callback.found.begin(), callback.found.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+    std::sort(callback.found.begin(), callback.found.end(),
+              [](const Entry* a, const Entry* b) { return a->id < b->id; });
     std::vector<std::shared_ptr<Collider>> out;
     for (const Entry* e : callback.found)
         if (auto c = e->weak.lock()) out.push_back(std::move(c));
@@ -503,13 +510,16 @@ void CollisionWorld::StepTriggers() {
     std::vector<Event> events;
     for (const auto& [key, contact] : contacts_)
         if (!current.count(key)) events.push_back({Phase::Exit, contact});
-    for (const auto& [key, contact] : current) events.push_back({contacts_.count(key) ? Phase::Stay : Phase::Enter, contact});
+    for (const auto& [key, contact] : current)
+        events.push_back({contacts_.count(key) ? Phase::Stay : Phase::Enter, contact});
     contacts_ = std::move(current);
 
     auto tell = [](const std::shared_ptr<Collider>& to, const std::shared_ptr<Collider>& other, Phase phase) {
         auto owner = to ? to->GetSceneObject() : nullptr;
         if (!owner || IsNull(owner)) return;
-        const char* name = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
+        const char* name = phase == Phase::Enter  ? "OnTriggerEnter"
+                           : phase == Phase::Stay ? "OnTriggerStay"
+                                                  : "OnTriggerExit";
         const Any args[] = {IsNull(other) ? Any() : Any(other)};
         SendComponentMessage(*owner, name, args, [&](Component& c) {
             auto* listener = dynamic_cast<TriggerListener*>(&c);
@@ -535,8 +545,7 @@ void CollisionWorld::PointerPass() {
     if (auto camera = Camera::Main()) {
         const Ray ray = camera->ScreenPointToRay(Input::MousePosition());
         RaycastHit hit;
-        if (Raycast(ray, camera->farClipPlane, MakeFilter(camera->cullingMask & ~(1 << 2), QueryTriggerInteraction::UseGlobal),
-                    &hit))
+        if (Raycast(ray, camera->farClipPlane, MakeFilter(camera->cullingMask, TriggerQuery::Default), &hit))
             over = hit.collider;
     }
     auto tell = [](const std::shared_ptr<Collider>& to, const char* name, void (PointerListener::*hook)()) {
@@ -551,19 +560,19 @@ void CollisionWorld::PointerPass() {
     };
     if (over != hovered_) {
         auto left = std::exchange(hovered_, over);
-        tell(left, "OnMouseExit", &PointerListener::OnMouseExit);
-        tell(over, "OnMouseEnter", &PointerListener::OnMouseEnter);
+        tell(left, "OnPointerExit", &PointerListener::OnPointerExit);
+        tell(over, "OnPointerEnter", &PointerListener::OnPointerEnter);
     }
     if (Input::GetMouseButtonDown(0)) {
         pressed_ = over;
-        tell(pressed_, "OnMouseDown", &PointerListener::OnMouseDown);
+        tell(pressed_, "OnPointerDown", &PointerListener::OnPointerDown);
     } else if (Input::GetMouseButton(0)) {
-        tell(pressed_, "OnMouseDrag", &PointerListener::OnMouseDrag);
+        tell(pressed_, "OnPointerDrag", &PointerListener::OnPointerDrag);
     }
     if (Input::GetMouseButtonUp(0)) {
         auto released = std::exchange(pressed_, nullptr);
-        tell(released, "OnMouseUp", &PointerListener::OnMouseUp);
-        if (released && released == over) tell(released, "OnMouseUpAsButton", &PointerListener::OnMouseUpAsButton);
+        tell(released, "OnPointerUp", &PointerListener::OnPointerUp);
+        if (released && released == over) tell(released, "OnPointerClick", &PointerListener::OnPointerClick);
     }
     if (IsNull(hovered_)) hovered_ = nullptr;
 }

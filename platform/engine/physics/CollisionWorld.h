@@ -10,8 +10,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/engine/camera/Ray.h"
-#include "platform/engine/physics/QueryTriggerInteraction.h"
 #include "platform/engine/physics/RaycastHit.h"
+#include "platform/engine/physics/TriggerQuery.h"
 
 namespace vornel {
 
@@ -44,11 +44,12 @@ public:
         std::int32_t layerMask = ~0;
         bool triggers = true;
     };
-    Filter MakeFilter(std::int32_t layerMask, QueryTriggerInteraction triggers) const;
+    Filter MakeFilter(std::int32_t layerMask, TriggerQuery triggers) const;
     bool Raycast(const Ray& ray, float maxDistance, const Filter& filter, RaycastHit* hit);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, const Filter& filter);
     // Colliders the shape (at the pose) touches, in the order they joined the world.
-    std::vector<std::shared_ptr<Collider>> Overlap(btCollisionShape& shape, const btTransform& pose, const Filter& filter);
+    std::vector<std::shared_ptr<Collider>> Overlap(btCollisionShape& shape, const btTransform& pose,
+                                                   const Filter& filter);
     // One collider alone.
     bool RaycastOne(const Collider& collider, const Ray& ray, float maxDistance, RaycastHit* hit);
     // The world box of a collider in the world; false when it is not in the world.
@@ -60,7 +61,7 @@ public:
     void PointerPass();
 
     bool autoSync = false;
-    bool queriesHitTriggers = true;
+    bool queriesIncludeTriggers = true;
     std::array<std::uint32_t, 32> ignoredLayers{};  // bit j of entry i: layers i and j ignore each other
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }

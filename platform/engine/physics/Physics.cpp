@@ -21,39 +21,37 @@ bool ValidLayer(std::int32_t layer) { return layer >= 0 && layer < 32; }
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::int32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+                      TriggerQuery triggers) {
     auto& world = World();
     return world.Raycast(ray, maxDistance, world.MakeFilter(layerMask, triggers), &hit);
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, std::int32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, float maxDistance, std::int32_t layerMask, TriggerQuery triggers) {
     auto& world = World();
     return world.Raycast(ray, maxDistance, world.MakeFilter(layerMask, triggers), nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::int32_t layerMask,
-                                            QueryTriggerInteraction triggers) {
+                                            TriggerQuery triggers) {
     auto& world = World();
     return world.RaycastAll(ray, maxDistance, world.MakeFilter(layerMask, triggers));
 }
 
 std::vector<std::shared_ptr<Collider>> Physics::OverlapSphere(const Vector3& center, float radius,
-                                                              std::int32_t layerMask,
-                                                              QueryTriggerInteraction triggers) {
+                                                              std::int32_t layerMask, TriggerQuery triggers) {
     auto& world = World();
     if (!(radius >= 0)) return {};
     btSphereShape sphere(std::max(radius, 1e-4f));
     return world.Overlap(sphere, Pose(center, Quaternion::identity), world.MakeFilter(layerMask, triggers));
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, std::int32_t layerMask,
-                          QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, std::int32_t layerMask, TriggerQuery triggers) {
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }
 
 std::vector<std::shared_ptr<Collider>> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                            const Quaternion& orientation, std::int32_t layerMask,
-                                                           QueryTriggerInteraction triggers) {
+                                                           TriggerQuery triggers) {
     auto& world = World();
     const Vector3 half(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
     btBoxShape box(btVector3(half.x, half.y, half.z));
@@ -64,8 +62,8 @@ std::vector<std::shared_ptr<Collider>> Physics::OverlapBox(const Vector3& center
 void Physics::SyncTransforms() { World().SyncAll(); }
 bool Physics::AutoSyncTransforms() { return World().autoSync; }
 void Physics::SetAutoSyncTransforms(bool sync) { World().autoSync = sync; }
-bool Physics::QueriesHitTriggers() { return World().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { World().queriesHitTriggers = hit; }
+bool Physics::QueriesIncludeTriggers() { return World().queriesIncludeTriggers; }
+void Physics::SetQueriesIncludeTriggers(bool hit) { World().queriesIncludeTriggers = hit; }
 
 void Physics::IgnoreLayerCollision(std::int32_t layer1, std::int32_t layer2, bool ignore) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;

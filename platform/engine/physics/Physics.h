@@ -8,8 +8,8 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/engine/camera/Ray.h"
-#include "platform/engine/physics/QueryTriggerInteraction.h"
 #include "platform/engine/physics/RaycastHit.h"
+#include "platform/engine/physics/TriggerQuery.h"
 
 namespace vornel {
 
@@ -19,31 +19,29 @@ class Collider;
 // rays that start inside a collider do not hit it; a ray's length is at most kMaxRayDistance.
 class Physics {
 public:
-    static constexpr std::int32_t kIgnoreRaycastLayer = 1 << 2;
-    static constexpr std::int32_t kDefaultRaycastLayers = ~kIgnoreRaycastLayer;
     static constexpr std::int32_t kAllLayers = ~0;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr float kMaxRayDistance = 1.0e6f;
 
     // The nearest hit within maxDistance; false (and `hit` unchanged) when there is none.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-                        std::int32_t layerMask = kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, float maxDistance = kInfinity, std::int32_t layerMask = kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        std::int32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Default);
+    static bool Raycast(const Ray& ray, float maxDistance = kInfinity, std::int32_t layerMask = kAllLayers,
+                        TriggerQuery triggers = TriggerQuery::Default);
     // Every collider the ray meets, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              std::int32_t layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                              std::int32_t layerMask = kAllLayers,
+                                              TriggerQuery triggers = TriggerQuery::Default);
     // Colliders touching or inside the sphere / box, in the order they joined the world.
-    static std::vector<std::shared_ptr<Collider>> OverlapSphere(
-        const Vector3& center, float radius, std::int32_t layerMask = kAllLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool CheckSphere(const Vector3& center, float radius, std::int32_t layerMask = kDefaultRaycastLayers,
-                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<std::shared_ptr<Collider>> OverlapBox(
-        const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation = Quaternion::identity,
-        std::int32_t layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<std::shared_ptr<Collider>> OverlapSphere(const Vector3& center, float radius,
+                                                                std::int32_t layerMask = kAllLayers,
+                                                                TriggerQuery triggers = TriggerQuery::Default);
+    static bool CheckSphere(const Vector3& center, float radius, std::int32_t layerMask = kAllLayers,
+                            TriggerQuery triggers = TriggerQuery::Default);
+    static std::vector<std::shared_ptr<Collider>> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                             const Quaternion& orientation = Quaternion::identity,
+                                                             std::int32_t layerMask = kAllLayers,
+                                                             TriggerQuery triggers = TriggerQuery::Default);
 
     // Takes every collider's transform into the world now.
     static void SyncTransforms();
@@ -51,8 +49,8 @@ public:
     static bool AutoSyncTransforms();
     static void SetAutoSyncTransforms(bool sync);
     // Whether queries report trigger colliders by default (true).
-    static bool QueriesHitTriggers();
-    static void SetQueriesHitTriggers(bool hit);
+    static bool QueriesIncludeTriggers();
+    static void SetQueriesIncludeTriggers(bool hit);
     // Trigger contacts between colliders of the two layers are not reported while ignored.
     static void IgnoreLayerCollision(std::int32_t layer1, std::int32_t layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(std::int32_t layer1, std::int32_t layer2);

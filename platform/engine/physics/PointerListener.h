@@ -3,7 +3,7 @@
 namespace vornel {
 
 // A component told about the primary mouse button over the colliders of its object, as the main camera sees them
-// (a ray through the pointer against the camera's culling layers, "Ignore Raycast" left out), once per frame after
+// (a ray through the pointer against the camera's culling layers), once per frame after
 // Update: the pointer comes over a collider (enter), leaves it (exit), the button goes down on it (down), is held
 // after going down on it (drag, every frame, wherever the pointer is), and is released (up, to the object it went
 // down on; up-as-button too when the pointer is still over that collider). Components without this interface
@@ -11,12 +11,12 @@ namespace vornel {
 class PointerListener {
 public:
     virtual ~PointerListener() = default;
-    virtual void OnMouseEnter() {}
-    virtual void OnMouseExit() {}
-    virtual void OnMouseDown() {}
-    virtual void OnMouseDrag() {}
-    virtual void OnMouseUp() {}
-    virtual void OnMouseUpAsButton() {}
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerExit() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerDrag() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
 };
 
 }  // namespace vornel

@@ -20,7 +20,8 @@ void ReflectBounds() {
         info, "size", [](Bounds& v) { return v.size(); }, [](Bounds& v, const Vector3& s) { v.SetSize(s); });
     reflection::ReadOnly<Bounds, Vector3>(info, "min", [](Bounds& v) { return v.min(); });
     reflection::ReadOnly<Bounds, Vector3>(info, "max", [](Bounds& v) { return v.max(); });
-    reflection::Method<Bounds, void, Vector3>(info, "Encapsulate", [](Bounds& v, const Vector3& p) { v.Encapsulate(p); });
+    reflection::Method<Bounds, void, Vector3>(info, "Encapsulate",
+                                              [](Bounds& v, const Vector3& p) { v.Encapsulate(p); });
     reflection::Method<Bounds, void, Bounds>(info, "Encapsulate", [](Bounds& v, const Bounds& o) { v.Encapsulate(o); });
 }
 

@@ -35,10 +35,10 @@ void CommandBuffer::DrawRenderer(const std::shared_ptr<Renderer>& renderer, cons
     commands_.push_back(std::move(c));
 }
 
-void CommandBuffer::Blit(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
+void CommandBuffer::Draw(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
                          const std::shared_ptr<Material>& material, std::int32_t pass) {
     Material::CheckTexture(source);
-    Command c{Kind::Blit};
+    Command c{Kind::Draw};
     c.source = source;
     c.target = destination;
     c.material = material;
@@ -70,11 +70,14 @@ void CommandBuffer::SetGlobalVector(const std::string& property, const Vector4& 
 
 void CommandBuffer::Execute(const std::shared_ptr<RenderTexture>& target) {
     ++executes_;
-    const auto start = target ? target : (RenderTexture::Active() ? RenderTexture::Active() : RenderTexture::ScreenTarget());
+    const auto start =
+        target ? target : (RenderTexture::Active() ? RenderTexture::Active() : RenderTexture::ScreenTarget());
     auto current = start;
     for (const auto& c : std::vector(commands_)) {
         switch (c.kind) {
-            case Kind::SetRenderTarget: current = c.target && !IsNull(c.target) ? c.target : start; break;
+            case Kind::SetRenderTarget:
+                current = c.target && !IsNull(c.target) ? c.target : start;
+                break;
             case Kind::ClearRenderTarget:
                 current->Clear(c.clearDepth, c.clearColor, c.color, c.depth);
                 Graphics::Record({"ClearRenderTarget", "", current->Name(), "", -1});
@@ -86,18 +89,24 @@ void CommandBuffer::Execute(const std::shared_ptr<RenderTexture>& target) {
                 Graphics::DrawRenderer(*renderer, material, *current, c.pass);
                 break;
             }
-            case Kind::Blit: {
+            case Kind::Draw: {
                 auto destination = c.target && !IsNull(c.target) ? c.target : current;
                 auto source = c.source ? c.source : std::shared_ptr<Object>(current);
                 if (source == destination) break;
                 const auto active = RenderTexture::Active();
-                Graphics::Blit(source, destination, c.material, c.pass);
+                Graphics::Draw(source, destination, c.material, c.pass);
                 RenderTexture::SetActive(active);
                 break;
             }
-            case Kind::SetGlobalTexture: Shader::SetGlobalTexture(c.name, c.source); break;
-            case Kind::SetGlobalFloat: Shader::SetGlobalFloat(c.name, c.vector.x); break;
-            case Kind::SetGlobalVector: Shader::SetGlobalVector(c.name, c.vector); break;
+            case Kind::SetGlobalTexture:
+                Shader::SetGlobalTexture(c.name, c.source);
+                break;
+            case Kind::SetGlobalFloat:
+                Shader::SetGlobalFloat(c.name, c.vector.x);
+                break;
+            case Kind::SetGlobalVector:
+                Shader::SetGlobalVector(c.name, c.vector);
+                break;
         }
     }
 }

@@ -20,20 +20,28 @@ class RenderTexture;
 // target the executor gives (the camera's picture, or the active render texture).
 class CommandBuffer final : public Object {
 public:
-    enum class Kind : std::uint8_t { SetRenderTarget, ClearRenderTarget, DrawRenderer, Blit, SetGlobalTexture, SetGlobalFloat, SetGlobalVector };
+    enum class Kind : std::uint8_t {
+        SetRenderTarget,
+        ClearRenderTarget,
+        DrawRenderer,
+        Draw,
+        SetGlobalTexture,
+        SetGlobalFloat,
+        SetGlobalVector
+    };
 
     struct Command {
         Kind kind;
-        std::shared_ptr<RenderTexture> target;   // SetRenderTarget, Blit destination
-        std::shared_ptr<Object> source;          // Blit source, SetGlobalTexture value
-        std::weak_ptr<Renderer> renderer;        // DrawRenderer
-        std::shared_ptr<Material> material;      // DrawRenderer, Blit
+        std::shared_ptr<RenderTexture> target;  // SetRenderTarget, Draw destination
+        std::shared_ptr<Object> source;         // Draw source, SetGlobalTexture value
+        std::weak_ptr<Renderer> renderer;       // DrawRenderer
+        std::shared_ptr<Material> material;     // DrawRenderer, Draw
         std::int32_t pass = -1;
         bool clearDepth = false;
         bool clearColor = false;
         Color color;
         float depth = 1;
-        std::string name;                        // SetGlobal*
+        std::string name;  // SetGlobal*
         Vector4 vector;
     };
 
@@ -49,7 +57,7 @@ public:
     void DrawRenderer(const std::shared_ptr<Renderer>& renderer, const std::shared_ptr<Material>& material,
                       std::int32_t submeshIndex = 0, std::int32_t shaderPass = -1);
     // A source of null is the current target; a destination of null is the current target too.
-    void Blit(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
+    void Draw(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
               const std::shared_ptr<Material>& material = nullptr, std::int32_t pass = -1);
     void SetGlobalTexture(const std::string& property, const std::shared_ptr<Object>& texture);
     void SetGlobalFloat(const std::string& property, float value);

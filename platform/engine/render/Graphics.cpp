@@ -48,9 +48,11 @@ void CopyScaled(const Texture2D& from, Texture2D& to) {
     for (std::int32_t y = 0; y < to.Height(); ++y) {
         const std::int32_t sy = static_cast<std::int32_t>((static_cast<std::int64_t>(y) * from.Height()) / to.Height());
         for (std::int32_t x = 0; x < to.Width(); ++x) {
-            const std::int32_t sx = static_cast<std::int32_t>((static_cast<std::int64_t>(x) * from.Width()) / to.Width());
+            const std::int32_t sx =
+                static_cast<std::int32_t>((static_cast<std::int64_t>(x) * from.Width()) / to.Width());
             dst[static_cast<std::size_t>(y) * static_cast<std::size_t>(to.Width()) + static_cast<std::size_t>(x)] =
-                src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.Width()) + static_cast<std::size_t>(sx)];
+                src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.Width()) +
+                    static_cast<std::size_t>(sx)];
         }
     }
 }
@@ -59,7 +61,7 @@ void CopyScaled(const Texture2D& from, Texture2D& to) {
 
 void Graphics::SetRendererDrawer(RendererDrawer drawer) { Drawer() = std::move(drawer); }
 
-void Graphics::Blit(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
+void Graphics::Draw(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
                     const std::shared_ptr<Material>& material, std::int32_t pass) {
     auto target = destination ? destination : RenderTexture::ScreenTarget();
     Material::CheckTexture(source);
@@ -70,7 +72,7 @@ void Graphics::Blit(const std::shared_ptr<Object>& source, const std::shared_ptr
         CopyScaled(r->ColorBuffer(), target->ColorBuffer());
     }
     RenderTexture::SetActive(destination);
-    Record({"Blit", NameOf(source), target->Name(), material ? material->Name() : "", pass});
+    Record({"Draw", NameOf(source), target->Name(), material ? material->Name() : "", pass});
 }
 
 void Graphics::ExecuteCommandBuffer(const std::shared_ptr<CommandBuffer>& buffer) {

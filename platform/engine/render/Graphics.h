@@ -16,8 +16,8 @@ class Renderer;
 class RenderTexture;
 
 // One drawing operation as the running engine carried it out, for tests and scripts that check what an effect
-// asked for: "Blit", "DrawRenderer", "ClearRenderTarget", "ExecuteCommandBuffer" or "Render", with the names of what took
-// part and the shader pass (-1: every pass); a camera's Render is recorded as "Render" with the camera's object as
+// asked for: "Draw", "DrawRenderer", "ClearRenderTarget", "ExecuteCommandBuffer" or "Render", with the names of what
+// took part and the shader pass (-1: every pass); a camera's Render is recorded as "Render" with the camera's object as
 // source.
 struct GraphicsCommand {
     using IsValueType = void;
@@ -29,7 +29,7 @@ struct GraphicsCommand {
     std::int32_t pass = -1;
 };
 
-// Drawing without a camera. The headless engine runs no shader: a blit copies the source's pixels into the
+// Drawing without a camera. The headless engine runs no shader: a draw copies the source's pixels into the
 // destination (sampled to its size) and sets the material's "_MainTex" to the source; the pass is recorded.
 class Graphics {
 public:
@@ -40,7 +40,7 @@ public:
 
     // `source` is a Texture2D, a RenderTexture or null (nothing is copied); a null destination is the screen. The
     // destination becomes the active render texture.
-    static void Blit(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
+    static void Draw(const std::shared_ptr<Object>& source, const std::shared_ptr<RenderTexture>& destination,
                      const std::shared_ptr<Material>& material = nullptr, std::int32_t pass = -1);
     static void ExecuteCommandBuffer(const std::shared_ptr<CommandBuffer>& buffer);
     // Draws the renderer's box into the target (what DrawRenderer commands do).

@@ -24,10 +24,11 @@ void ReflectGraphics() {
     TypeInfo& info = b.Info();
     reflection::Static<lua::Array<GraphicsCommand>>(info, "GetCommandLog",
                                                     [] { return lua::Array<GraphicsCommand>(Graphics::CommandLog()); });
-    reflection::Static<void, Tex, RT>(info, "Blit", [](const Tex& s, const RT& d) { Graphics::Blit(s, d); });
-    reflection::Static<void, Tex, RT, Mat>(info, "Blit", [](const Tex& s, const RT& d, const Mat& m) { Graphics::Blit(s, d, m); });
+    reflection::Static<void, Tex, RT>(info, "Draw", [](const Tex& s, const RT& d) { Graphics::Draw(s, d); });
+    reflection::Static<void, Tex, RT, Mat>(info, "Draw",
+                                           [](const Tex& s, const RT& d, const Mat& m) { Graphics::Draw(s, d, m); });
     reflection::Static<void, Tex, RT, Mat, std::int32_t>(
-        info, "Blit", [](const Tex& s, const RT& d, const Mat& m, std::int32_t p) { Graphics::Blit(s, d, m, p); });
+        info, "Draw", [](const Tex& s, const RT& d, const Mat& m, std::int32_t p) { Graphics::Draw(s, d, m, p); });
 }
 
 }  // namespace vornel

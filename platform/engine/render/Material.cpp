@@ -73,8 +73,8 @@ std::shared_ptr<Material> Material::Parse(const std::string& json, const std::st
         } else if (key == "properties") {
             if (!v.IsObject()) Fail(source, "\"properties\" must be an object");
             for (const auto& p : v.GetObject())
-                material->DeclareProperty(Str(p.name),
-                                          render_content::ReadValue(p.value, source, "property \"" + Str(p.name) + "\""));
+                material->DeclareProperty(
+                    Str(p.name), render_content::ReadValue(p.value, source, "property \"" + Str(p.name) + "\""));
         } else if (key == "passes") {
             if (!v.IsObject()) Fail(source, "\"passes\" must be an object of pass names and true or false");
             for (const auto& p : v.GetObject()) {

@@ -88,8 +88,8 @@ public:
     std::vector<std::string> ShaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
     void SetShaderKeywords(const std::vector<std::string>& keywords) { keywords_ = {keywords.begin(), keywords.end()}; }
 
-    // How the editor would treat it (hidden, not saved): kept for the code that sets it.
-    std::int32_t hideFlags = 0;
+    // A material its maker keeps to itself (hidden, not saved with content): kept for the code that sets it.
+    bool hidden = false;
 
     // Ends the material's life: every holder reads it as none.
     void Destroy() { MarkDestroyed(); }

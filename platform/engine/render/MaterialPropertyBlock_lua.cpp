@@ -24,7 +24,8 @@ void ReflectMaterialPropertyBlock() {
     auto b = TypeBuilder<B>("MaterialPropertyBlock");
     b.Constructor<>().Property("isEmpty", &B::IsEmpty).Method("Clear", &B::Clear);
     TypeInfo& info = b.Info();
-    reflection::Method<B, bool, std::string>(info, "HasProperty", [](B& x, const std::string& n) { return x.HasProperty(n); });
+    reflection::Method<B, bool, std::string>(info, "HasProperty",
+                                             [](B& x, const std::string& n) { return x.HasProperty(n); });
     reflection::Method<B, bool, std::int32_t>(
         info, "HasProperty", [](B& x, std::int32_t id) { return x.HasProperty(Shader::IdToName(id)); });
     Accessors<float>(info, "GetFloat", "SetFloat", &B::GetFloat, &B::SetFloat);

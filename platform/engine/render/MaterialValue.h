@@ -47,7 +47,11 @@ struct MaterialValue {
     }
 
     float AsFloat() const { return kind == Kind::Float ? number : kind == Kind::Vector ? vector.x : 0.0f; }
-    Vector4 AsVector() const { return kind == Kind::Vector ? vector : kind == Kind::Float ? Vector4(number, number, number, number) : Vector4(); }
+    Vector4 AsVector() const {
+        return kind == Kind::Vector  ? vector
+               : kind == Kind::Float ? Vector4(number, number, number, number)
+                                     : Vector4();
+    }
     Color AsColor() const { return Color::FromVector4(AsVector()); }
     // Null when it holds no texture or the texture was destroyed.
     std::shared_ptr<Object> AsTexture() const { return kind == Kind::Texture && !IsNull(texture) ? texture : nullptr; }

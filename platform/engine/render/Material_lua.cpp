@@ -9,7 +9,8 @@ namespace {
 // Each property accessor by name and by property id (Shader.PropertyToID).
 template <class V, class Get, class Set>
 void Accessors(TypeInfo& info, const std::string& getName, const std::string& setName, Get get, Set set) {
-    reflection::Method<Material, V, std::string>(info, getName, [get](Material& m, const std::string& n) { return (m.*get)(n); });
+    reflection::Method<Material, V, std::string>(info, getName,
+                                                 [get](Material& m, const std::string& n) { return (m.*get)(n); });
     reflection::Method<Material, V, std::int32_t>(
         info, getName, [get](Material& m, std::int32_t id) { return (m.*get)(Shader::IdToName(id)); });
     reflection::Method<Material, void, std::string, V>(
@@ -31,7 +32,7 @@ void ReflectMaterial() {
         .Property("color", &Material::GetMainColor, &Material::SetMainColor)
         .Property("mainTexture", &Material::GetMainTexture, &Material::SetMainTexture)
         .Property("passCount", &Material::PassCount)
-        .Field("hideFlags", &Material::hideFlags)
+        .Field("hidden", &Material::hidden)
         .Method("SetShaderPassEnabled", &Material::SetShaderPassEnabled)
         .Method("GetShaderPassEnabled", &Material::GetShaderPassEnabled)
         .Method("GetPassName", &Material::GetPassName)

@@ -9,13 +9,16 @@
 
 namespace vornel {
 
-const TypeInfo* ParticleSystemMainModule::Type() const { return TypeRegistry::Instance().Find<ParticleSystemMainModule>(); }
+const TypeInfo* ParticleSystemMainModule::Type() const {
+    return TypeRegistry::Instance().Find<ParticleSystemMainModule>();
+}
 const TypeInfo* ParticleSystemEmissionModule::Type() const {
     return TypeRegistry::Instance().Find<ParticleSystemEmissionModule>();
 }
 
 ParticleSystem::ParticleSystem()
-    : main_(std::make_shared<ParticleSystemMainModule>()), emission_(std::make_shared<ParticleSystemEmissionModule>()) {}
+    : main_(std::make_shared<ParticleSystemMainModule>()),
+      emission_(std::make_shared<ParticleSystemEmissionModule>()) {}
 
 const TypeInfo* ParticleSystem::Type() const { return TypeRegistry::Instance().Find<ParticleSystem>(); }
 
@@ -58,11 +61,11 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
-void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+void ParticleSystem::Stop(bool withChildren, ParticleStopMode behavior) {
     ForEach(withChildren, [behavior](ParticleSystem& ps) {
         ps.state_ = State::Stopped;
         ps.emitDebt_ = 0;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.births_.clear();
+        if (behavior == ParticleStopMode::ClearParticles) ps.births_.clear();
     });
 }
 
@@ -105,7 +108,8 @@ void ParticleSystem::Simulate(float seconds) {
         if (emission_->enabled) {
             // Emission runs over the part of the step after the delay and, without looping, before the end.
             const double start = std::max(before, static_cast<double>(main_->startDelay));
-            const double end = main_->loop ? time_ : std::min(time_, static_cast<double>(main_->startDelay + main_->duration));
+            const double end =
+                main_->loop ? time_ : std::min(time_, static_cast<double>(main_->startDelay + main_->duration));
             if (end > start) emitDebt_ += (end - start) * std::max(0.0f, emission_->rateOverTime);
         }
         while (emitDebt_ >= 1.0) {

@@ -10,7 +10,7 @@
 
 namespace vornel {
 
-enum class ParticleSystemStopBehavior : std::int32_t { StopEmittingAndClear = 0, StopEmitting = 1 };
+enum class ParticleStopMode : std::int32_t { ClearParticles = 0, LetParticlesDie = 1 };
 
 // A particle emitter, simulated headlessly as particle birth times: while playing it emits `rateOverTime` particles
 // a second (at most `maxParticles` alive), each living `startLifetime` seconds of its time. A system that does not
@@ -28,7 +28,7 @@ public:
     void Update() override;
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleStopMode behavior = ParticleStopMode::LetParticlesDie);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Whether it emits or has live particles (or a child does).

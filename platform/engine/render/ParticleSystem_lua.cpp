@@ -18,8 +18,7 @@ void ReflectParticleSystem() {
     using PS = ParticleSystem;
     using Main = ParticleSystemMainModule;
     using Emission = ParticleSystemEmissionModule;
-    ReflectEnum<ParticleSystemStopBehavior>("ParticleSystemStopBehavior",
-                                            {{"StopEmittingAndClear", 0}, {"StopEmitting", 1}});
+    ReflectEnum<ParticleStopMode>("ParticleStopMode", {{"ClearParticles", 0}, {"LetParticlesDie", 1}});
     TypeBuilder<Main>("ParticleSystemMainModule")
         .Field("duration", &Main::duration)
         .Field("loop", &Main::loop)
@@ -67,8 +66,8 @@ void ReflectParticleSystem() {
     reflection::Method<PS, void, bool>(info, "Play", [](PS& p, bool children) { p.Play(children); });
     reflection::Method<PS, void>(info, "Stop", [](PS& p) { p.Stop(); });
     reflection::Method<PS, void, bool>(info, "Stop", [](PS& p, bool children) { p.Stop(children); });
-    reflection::Method<PS, void, bool, ParticleSystemStopBehavior>(
-        info, "Stop", [](PS& p, bool children, ParticleSystemStopBehavior how) { p.Stop(children, how); });
+    reflection::Method<PS, void, bool, ParticleStopMode>(
+        info, "Stop", [](PS& p, bool children, ParticleStopMode how) { p.Stop(children, how); });
     reflection::Method<PS, void>(info, "Pause", [](PS& p) { p.Pause(); });
     reflection::Method<PS, void, bool>(info, "Pause", [](PS& p, bool children) { p.Pause(children); });
     reflection::Method<PS, void>(info, "Clear", [](PS& p) { p.Clear(); });

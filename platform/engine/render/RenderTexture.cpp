@@ -70,9 +70,8 @@ RenderTexture::~RenderTexture() = default;
 
 const TypeInfo* RenderTexture::Type() const { return TypeRegistry::Instance().Find<RenderTexture>(); }
 
-std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(std::int32_t width, std::int32_t height,
-                                                           std::int32_t depth, RenderTextureFormat format,
-                                                           std::int32_t antiAliasing) {
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(std::int32_t width, std::int32_t height, std::int32_t depth,
+                                                           RenderTextureFormat format, std::int32_t antiAliasing) {
     auto& pool = Pool();
     const std::int32_t frame = vornel::Time::FrameCount();
     pool.Expire(frame);
@@ -136,7 +135,8 @@ void RenderTexture::ReadPixels(Texture2D& into, const Rect& source, std::int32_t
 }
 
 void RenderTexture::CheckMutable(const char* what) const {
-    if (IsCreated()) throw std::invalid_argument(std::string("cannot change the ") + what + " of a created render texture");
+    if (IsCreated())
+        throw std::invalid_argument(std::string("cannot change the ") + what + " of a created render texture");
 }
 
 void RenderTexture::SetWidth(std::int32_t width) {

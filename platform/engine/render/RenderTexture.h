@@ -14,24 +14,20 @@ namespace vornel {
 
 class Texture2D;
 
+// What a render texture's pixels were meant to hold: the device's default, 8 or 4 bits per channel, half or full
+// floats, or depth only.
 enum class RenderTextureFormat : std::int32_t {
-    ARGB32 = 0,
-    Depth = 1,
-    ARGBHalf = 2,
-    RGB565 = 4,
-    ARGB4444 = 5,
-    ARGB1555 = 6,
-    Default = 7,
-    DefaultHDR = 9,
-    ARGBFloat = 11,
-    RFloat = 14,
-    RHalf = 15,
-    R8 = 16,
+    Default = 0,
+    ARGB32 = 1,
+    ARGB4444 = 2,
+    ARGBHalf = 3,
+    ARGBFloat = 4,
+    Depth = 5
 };
-enum class FilterMode : std::int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
-enum class TextureWrapMode : std::int32_t { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
+enum class TextureFilter : std::int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrap : std::int32_t { Repeat = 0, Clamp = 1, Mirror = 2 };
 
-// A texture cameras, blits and command buffers draw into. Headless, every format keeps 8-bit RGBA colour (a
+// A texture cameras, draws and command buffers draw into. Headless, every format keeps 8-bit RGBA colour (a
 // Texture2D, made at Create or on first use) and, with a depth buffer, one float per pixel. Sizes are 1..16384;
 // others throw std::invalid_argument. Size and format can change only while the texture is not created.
 //
@@ -77,10 +73,10 @@ public:
     std::int32_t AntiAliasing() const { return antiAliasing_; }
     // 1, 2, 4 or 8; others throw std::invalid_argument.
     void SetAntiAliasing(std::int32_t samples);
-    FilterMode GetFilterMode() const { return filterMode_; }
-    void SetFilterMode(FilterMode mode) { filterMode_ = mode; }
-    TextureWrapMode GetWrapMode() const { return wrapMode_; }
-    void SetWrapMode(TextureWrapMode mode) { wrapMode_ = mode; }
+    TextureFilter Filter() const { return filter_; }
+    void SetFilter(TextureFilter mode) { filter_ = mode; }
+    TextureWrap Wrap() const { return wrap_; }
+    void SetWrap(TextureWrap mode) { wrap_ = mode; }
     bool IsTemporary() const { return temporary_; }
     Vector2 TexelSize() const { return {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)}; }
 
@@ -110,8 +106,8 @@ private:
     std::int32_t depth_ = 0;
     RenderTextureFormat format_;
     std::int32_t antiAliasing_ = 1;
-    FilterMode filterMode_ = FilterMode::Bilinear;
-    TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
+    TextureFilter filter_ = TextureFilter::Bilinear;
+    TextureWrap wrap_ = TextureWrap::Clamp;
     bool temporary_ = false;
     std::int32_t discards_ = 0;
     std::shared_ptr<Texture2D> color_;

@@ -8,12 +8,11 @@ namespace vornel {
 void ReflectRenderTexture() {
     using RT = RenderTexture;
     using Ptr = std::shared_ptr<RT>;
-    ReflectEnum<RenderTextureFormat>("RenderTextureFormat",
-                                     {{"ARGB32", 0}, {"Depth", 1}, {"ARGBHalf", 2}, {"RGB565", 4}, {"ARGB4444", 5},
-                                      {"ARGB1555", 6}, {"Default", 7}, {"DefaultHDR", 9}, {"ARGBFloat", 11},
-                                      {"RFloat", 14}, {"RHalf", 15}, {"R8", 16}});
-    ReflectEnum<FilterMode>("FilterMode", {{"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}});
-    ReflectEnum<TextureWrapMode>("TextureWrapMode", {{"Repeat", 0}, {"Clamp", 1}, {"Mirror", 2}, {"MirrorOnce", 3}});
+    ReflectEnum<RenderTextureFormat>(
+        "RenderTextureFormat",
+        {{"Default", 0}, {"ARGB32", 1}, {"ARGB4444", 2}, {"ARGBHalf", 3}, {"ARGBFloat", 4}, {"Depth", 5}});
+    ReflectEnum<TextureFilter>("TextureFilter", {{"Point", 0}, {"Bilinear", 1}, {"Trilinear", 2}});
+    ReflectEnum<TextureWrap>("TextureWrap", {{"Repeat", 0}, {"Clamp", 1}, {"Mirror", 2}});
     auto b = TypeBuilder<RT>("RenderTexture");
     b.Constructor<std::int32_t, std::int32_t, std::int32_t>()
         .Constructor<std::int32_t, std::int32_t, std::int32_t, RenderTextureFormat>()
@@ -23,8 +22,8 @@ void ReflectRenderTexture() {
         .Property("depth", &RT::Depth, &RT::SetDepth)
         .Property("format", &RT::Format, &RT::SetFormat)
         .Property("antiAliasing", &RT::AntiAliasing, &RT::SetAntiAliasing)
-        .Property("filterMode", &RT::GetFilterMode, &RT::SetFilterMode)
-        .Property("wrapMode", &RT::GetWrapMode, &RT::SetWrapMode)
+        .Property("filter", &RT::Filter, &RT::SetFilter)
+        .Property("wrap", &RT::Wrap, &RT::SetWrap)
         .Property("texelSize", &RT::TexelSize)
         .Property("isTemporary", &RT::IsTemporary)
         .Method("IsCreated", &RT::IsCreated)
@@ -39,10 +38,12 @@ void ReflectRenderTexture() {
     reflection::Static<Ptr, std::int32_t, std::int32_t, std::int32_t>(
         info, "GetTemporary", [](std::int32_t w, std::int32_t h, std::int32_t d) { return RT::GetTemporary(w, h, d); });
     reflection::Static<Ptr, std::int32_t, std::int32_t, std::int32_t, RenderTextureFormat>(
-        info, "GetTemporary",
-        [](std::int32_t w, std::int32_t h, std::int32_t d, RenderTextureFormat f) { return RT::GetTemporary(w, h, d, f); });
+        info, "GetTemporary", [](std::int32_t w, std::int32_t h, std::int32_t d, RenderTextureFormat f) {
+            return RT::GetTemporary(w, h, d, f);
+        });
     reflection::Static<Ptr, std::int32_t, std::int32_t, std::int32_t, RenderTextureFormat, std::int32_t>(
-        info, "GetTemporary", [](std::int32_t w, std::int32_t h, std::int32_t d, RenderTextureFormat f, std::int32_t aa) {
+        info, "GetTemporary",
+        [](std::int32_t w, std::int32_t h, std::int32_t d, RenderTextureFormat f, std::int32_t aa) {
             return RT::GetTemporary(w, h, d, f, aa);
         });
 

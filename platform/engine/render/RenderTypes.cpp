@@ -20,10 +20,10 @@ void ReflectLight();
 void ReflectParticleSystem();
 void ReflectCommandBuffer();
 void ReflectGraphics();
-void ReflectRenderSettings();
+void ReflectSceneLighting();
 void ReflectStaticBatching();
-void ReflectLightmapSettings();
-void ReflectSystemInfo();
+void ReflectSceneLightmaps();
+void ReflectGraphicsDevice();
 
 void RegisterRenderTypes() {
     static std::once_flag once;
@@ -43,10 +43,10 @@ void RegisterRenderTypes() {
         ReflectParticleSystem();
         ReflectCommandBuffer();
         ReflectGraphics();
-        ReflectRenderSettings();
+        ReflectSceneLighting();
         ReflectStaticBatching();
-        ReflectLightmapSettings();
-        ReflectSystemInfo();
+        ReflectSceneLightmaps();
+        ReflectGraphicsDevice();
     });
 }
 

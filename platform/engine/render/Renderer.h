@@ -65,7 +65,7 @@ public:
     bool SetVisible(bool visible);
     std::int32_t SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(std::int32_t order) { sortingOrder_ = order; }
-    bool IsPartOfStaticBatch() const { return staticBatchRoot_ != nullptr || staticBatched_; }
+    bool InStaticBatch() const { return staticBatchRoot_ != nullptr || staticBatched_; }
     void MarkStaticBatched(const std::shared_ptr<Transform>& root);
 
     void OnEnable() override;

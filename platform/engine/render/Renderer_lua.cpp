@@ -14,7 +14,7 @@ void ReflectRenderer() {
         .Property("bounds", &Renderer::GetBounds)
         .Property("localBounds", &Renderer::LocalBounds, &Renderer::SetLocalBounds)
         .Property("sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
-        .Property("isPartOfStaticBatch", &Renderer::IsPartOfStaticBatch)
+        .Property("inStaticBatch", &Renderer::InStaticBatch)
         .Method("SetPropertyBlock", &Renderer::SetPropertyBlock)
         .Method("GetPropertyBlock", &Renderer::GetPropertyBlock)
         .Method("HasPropertyBlock", &Renderer::HasPropertyBlock);
@@ -27,7 +27,9 @@ void ReflectRenderer() {
     shared.name = "sharedMaterial";
     shared.value = ParamOf<Any>();
     shared.get = [](void* self) { return Any(TypeBuilder<Renderer>::Self(self)->GetSharedMaterial()); };
-    shared.set = [](void* self, const Any& v) { TypeBuilder<Renderer>::Self(self)->SetSharedMaterial(Material::FromAny(v)); };
+    shared.set = [](void* self, const Any& v) {
+        TypeBuilder<Renderer>::Self(self)->SetSharedMaterial(Material::FromAny(v));
+    };
     info.AddProperty(std::move(shared));
 
     PropertyInfo sharedList;
@@ -44,7 +46,8 @@ void ReflectRenderer() {
     info.AddProperty(std::move(sharedList));
 
     reflection::Property<Renderer, Ptr>(
-        info, "material", [](Renderer& r) { return r.GetMaterial(); }, [](Renderer& r, const Ptr& m) { r.SetMaterial(m); });
+        info, "material", [](Renderer& r) { return r.GetMaterial(); },
+        [](Renderer& r, const Ptr& m) { r.SetMaterial(m); });
     reflection::Property<Renderer, List>(
         info, "materials", [](Renderer& r) { return List(r.GetMaterials()); },
         [](Renderer& r, const List& m) { r.SetMaterials(m); });

@@ -117,7 +117,9 @@ std::string Shader::IdToName(std::int32_t id) {
     return id > 0 && static_cast<std::size_t>(id) < names.size() ? names[static_cast<std::size_t>(id)] : std::string();
 }
 
-void Shader::SetGlobalFloat(const std::string& name, float value) { State().globals[name] = MaterialValue::Float(value); }
+void Shader::SetGlobalFloat(const std::string& name, float value) {
+    State().globals[name] = MaterialValue::Float(value);
+}
 void Shader::SetGlobalColor(const std::string& name, const Color& value) {
     State().globals[name] = MaterialValue::Colour(value);
 }

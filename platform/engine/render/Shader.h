@@ -13,7 +13,7 @@ namespace vornel {
 
 // A shader as content describes it: a name, the properties it declares with their defaults, its passes by name
 // (a pass's index is its place in the list), a render queue and a level of detail. The headless engine runs no
-// shader code; materials, blits and command buffers keep what was asked of a shader so that it can be read back.
+// shader code; materials, draws and command buffers keep what was asked of a shader so that it can be read back.
 //
 // The running engine keeps a table of shaders by name. Find looks a shader up there; content that names a shader
 // nobody described gets a placeholder of that name (FindOrCreate) without declared properties.

@@ -34,8 +34,8 @@ void ReflectShader() {
     TypeInfo& info = b.Info();
     const auto name = [](std::int32_t id) { return Shader::IdToName(id); };
     reflection::Static<void, std::string, float>(info, "SetGlobalFloat", &Shader::SetGlobalFloat);
-    reflection::Static<void, std::int32_t, float>(info, "SetGlobalFloat",
-                                                  [name](std::int32_t id, float v) { Shader::SetGlobalFloat(name(id), v); });
+    reflection::Static<void, std::int32_t, float>(
+        info, "SetGlobalFloat", [name](std::int32_t id, float v) { Shader::SetGlobalFloat(name(id), v); });
     reflection::Static<void, std::string, Color>(info, "SetGlobalColor", &Shader::SetGlobalColor);
     reflection::Static<void, std::int32_t, Color>(
         info, "SetGlobalColor", [name](std::int32_t id, const Color& v) { Shader::SetGlobalColor(name(id), v); });

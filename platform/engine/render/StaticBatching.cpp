@@ -13,7 +13,7 @@ std::int32_t StaticBatching::Combine(const std::vector<std::shared_ptr<SceneObje
     for (const auto& o : objects) {
         if (IsNull(o)) continue;
         for (const auto& r : o->GetComponentsInChildren<MeshRenderer>(false)) {
-            if (r->IsPartOfStaticBatch()) continue;
+            if (r->InStaticBatch()) continue;
             r->MarkStaticBatched(rootTransform);
             ++joined;
         }

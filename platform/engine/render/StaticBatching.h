@@ -9,7 +9,7 @@ namespace vornel {
 class SceneObject;
 
 // Merging static scenery into draw batches. Headless, every mesh renderer on the given objects and their active
-// descendants is marked as part of a static batch under the root (Renderer::IsPartOfStaticBatch); objects and
+// descendants is marked as part of a static batch under the root (Renderer::InStaticBatch); objects and
 // renderers already batched are left alone. Returns how many renderers joined a batch.
 class StaticBatching {
 public:

@@ -10,7 +10,7 @@ enum class FogMode : std::int32_t { Linear = 1, Exponential = 2, ExponentialSqua
 
 // The running engine's scene-wide rendering settings (fog, ambient light); headless, state for the code that
 // sets and reads them. A new engine starts with the defaults.
-class RenderSettings {
+class SceneLighting {
 public:
     static bool Fog();
     static void SetFog(bool fog);

@@ -1,12 +1,12 @@
 #include "platform/engine/ReflectionHelpers.h"
-#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/SceneLighting.h"
 
 namespace vornel {
 
-void ReflectRenderSettings() {
-    using RS = RenderSettings;
+void ReflectSceneLighting() {
+    using RS = SceneLighting;
     ReflectEnum<FogMode>("FogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
-    reflection::StaticClass<RS>("RenderSettings")
+    reflection::StaticClass<RS>("SceneLighting")
         .StaticProperty("fog", &RS::Fog, &RS::SetFog)
         .StaticProperty("fogMode", &RS::GetFogMode, &RS::SetFogMode)
         .StaticProperty("fogColor", &RS::FogColor, &RS::SetFogColor)

@@ -6,16 +6,16 @@
 
 namespace vornel {
 
-class PlayableBehaviour;
+class TimelineClipBehaviour;
 class PlayableDirector;
 
 // The asset of a timeline clip (a reflected class derived from this one, named in the timeline's description).
 // CreatePlayable makes the clip's behaviour for a director; null for a clip that does nothing.
-class PlayableClipAsset : public Object {
+class TimelineClipAsset : public Object {
 public:
     const TypeInfo* Type() const override;
 
-    virtual std::shared_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director);
+    virtual std::shared_ptr<TimelineClipBehaviour> CreatePlayable(PlayableDirector& director);
 };
 
 }  // namespace vornel

@@ -11,7 +11,7 @@ namespace vornel {
 
 // A track of a timeline: its clips and the output it drives (the output's stream name is the track's name; what
 // it drives is the director's binding for the track).
-class TrackAsset final : public Object {
+class TimelineTrack final : public Object {
 public:
     const TypeInfo* Type() const override;
 

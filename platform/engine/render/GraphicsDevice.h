@@ -8,12 +8,12 @@ namespace vornel {
 
 // What the graphics device can do. The headless device renders into every render texture format and supports
 // image effects and render textures.
-class SystemInfo {
+class GraphicsDevice {
 public:
     static bool SupportsRenderTextureFormat(RenderTextureFormat format);
     static bool SupportsImageEffects() { return true; }
     static bool SupportsRenderTextures() { return true; }
-    static std::string GraphicsDeviceName() { return "Headless"; }
+    static std::string Name() { return "Headless"; }
     static std::int32_t MaxTextureSize() { return RenderTexture::kMaxSide; }
 };
 

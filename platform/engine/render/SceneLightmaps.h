@@ -10,10 +10,10 @@ namespace vornel {
 
 class Texture2D;
 
-enum class LightmapsMode : std::int32_t { NonDirectional = 0, CombinedDirectional = 1 };
+enum class LightmapMode : std::int32_t { NonDirectional = 0, Directional = 1 };
 
 // One baked light map: its colour and direction textures.
-class LightmapData final : public Object {
+class Lightmap final : public Object {
 public:
     const TypeInfo* Type() const override;
 
@@ -22,12 +22,12 @@ public:
 };
 
 // The running engine's baked light maps; headless, state for the code that sets and reads them.
-class LightmapSettings {
+class SceneLightmaps {
 public:
-    static std::vector<std::shared_ptr<LightmapData>> Lightmaps();
-    static void SetLightmaps(const std::vector<std::shared_ptr<LightmapData>>& lightmaps);
-    static LightmapsMode Mode();
-    static void SetMode(LightmapsMode mode);
+    static std::vector<std::shared_ptr<Lightmap>> Lightmaps();
+    static void SetLightmaps(const std::vector<std::shared_ptr<Lightmap>>& lightmaps);
+    static LightmapMode Mode();
+    static void SetMode(LightmapMode mode);
 };
 
 }  // namespace vornel

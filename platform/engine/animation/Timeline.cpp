@@ -1,11 +1,11 @@
-#include "platform/engine/animation/TimelineAsset.h"
+#include "platform/engine/animation/Timeline.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Type.h"
-#include "platform/engine/animation/PlayableBehaviour.h"
-#include "platform/engine/animation/PlayableClipAsset.h"
+#include "platform/engine/animation/TimelineClipAsset.h"
+#include "platform/engine/animation/TimelineClipBehaviour.h"
 #include "platform/engine/render/ParsedAssetCache.h"
 #include "platform/engine/render/RenderContent.h"
 
@@ -16,8 +16,8 @@ using render_content::Fail;
 using render_content::Str;
 using Json = rapidjson::Value;
 
-ParsedAssetCache<TimelineAsset>& Cache() {
-    static auto* cache = new ParsedAssetCache<TimelineAsset>;
+ParsedAssetCache<Timeline>& Cache() {
+    static auto* cache = new ParsedAssetCache<Timeline>;
     return *cache;
 }
 
@@ -35,7 +35,8 @@ Any ReadPlain(const TypeInfo& type, const Json& v, const std::string& source, co
                 !std::all_of(c.params.begin(), c.params.end(), [](const ParamInfo& p) { return Numeric(p.kind); }))
                 continue;
             std::vector<Any> args;
-            for (rapidjson::SizeType i = 0; i < v.Size(); ++i) args.push_back(ReadValue(c.params[i], v[i], source, where));
+            for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+                args.push_back(ReadValue(c.params[i], v[i], source, where));
             return c.create(args);
         }
         Fail(source, where + ": " + type.Name() + " is not made from " + std::to_string(v.Size()) + " numbers");
@@ -47,7 +48,8 @@ Any ReadPlain(const TypeInfo& type, const Json& v, const std::string& source, co
         void* data = const_cast<void*>(box.Boxed()->Data());
         for (const auto& m : v.GetObject()) {
             const PropertyInfo* p = type.FindProperty(Str(m.name));
-            if (!p || p->isStatic || !p->set) Fail(source, where + ": " + type.Name() + " has no member \"" + Str(m.name) + "\"");
+            if (!p || p->isStatic || !p->set)
+                Fail(source, where + ": " + type.Name() + " has no member \"" + Str(m.name) + "\"");
             p->set(data, ReadValue(p->value, m.value, source, where + "." + Str(m.name)));
         }
         return box;
@@ -94,25 +96,26 @@ Any ReadValue(const ParamInfo& kind, const Json& v, const std::string& source, c
             if (v.IsNumber()) return Any(v.GetDouble());
             if (v.IsString()) return Any(Str(v));
             Fail(source, where + ": expects null, a boolean, a number or a string");
-        default: Fail(source, where + ": members of this kind cannot be set from content");
+        default:
+            Fail(source, where + ": members of this kind cannot be set from content");
     }
 }
 
-std::shared_ptr<PlayableClipAsset> ReadClipAsset(const Json& j, const std::string& source, const std::string& where) {
+std::shared_ptr<TimelineClipAsset> ReadClipAsset(const Json& j, const std::string& source, const std::string& where) {
     if (j.IsNull()) return nullptr;
     if (!j.IsObject()) Fail(source, where + ": a clip asset is {\"type\": name, \"fields\": {...}}");
     auto typeIt = j.FindMember("type");
     if (typeIt == j.MemberEnd() || !typeIt->value.IsString()) Fail(source, where + ": a clip asset needs a \"type\"");
     const std::string typeName = Str(typeIt->value);
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-    const TypeInfo* base = TypeRegistry::Instance().Find<PlayableClipAsset>();
+    const TypeInfo* base = TypeRegistry::Instance().Find<TimelineClipAsset>();
     if (!type) Fail(source, where + ": unknown clip asset type \"" + typeName + "\"");
     if (!base || !type->IsA(*base)) Fail(source, where + ": \"" + typeName + "\" is not a clip asset type");
     const ConstructorInfo* ctor = nullptr;
     for (const auto& c : type->Constructors())
         if (c.params.empty()) ctor = &c;
     if (!ctor) Fail(source, where + ": clip asset type \"" + typeName + "\" has no constructor without arguments");
-    auto asset = std::dynamic_pointer_cast<PlayableClipAsset>(ctor->create({}).AsObject());
+    auto asset = std::dynamic_pointer_cast<TimelineClipAsset>(ctor->create({}).AsObject());
     if (!asset) Fail(source, where + ": \"" + typeName + "\" did not make a clip asset");
     for (const auto& m : j.GetObject()) {
         const std::string key = Str(m.name);
@@ -122,7 +125,8 @@ std::shared_ptr<PlayableClipAsset> ReadClipAsset(const Json& j, const std::strin
         for (const auto& f : m.value.GetObject()) {
             const std::string field = Str(f.name);
             const PropertyInfo* p = type->FindProperty(field);
-            if (!p || p->isStatic || !p->set) Fail(source, where + ": \"" + typeName + "\" has no member \"" + field + "\"");
+            if (!p || p->isStatic || !p->set)
+                Fail(source, where + ": \"" + typeName + "\" has no member \"" + field + "\"");
             try {
                 p->set(static_cast<Object*>(asset.get()), ReadValue(p->value, f.value, source, where + "." + field));
             } catch (const std::exception& e) {
@@ -154,9 +158,9 @@ std::shared_ptr<TimelineClip> ReadClip(const Json& j, const std::string& source,
     return clip;
 }
 
-std::shared_ptr<TrackAsset> ReadTrack(const Json& j, const std::string& source, const std::string& where) {
+std::shared_ptr<TimelineTrack> ReadTrack(const Json& j, const std::string& source, const std::string& where) {
     if (!j.IsObject()) Fail(source, where + ": a track is a JSON object");
-    auto track = std::make_shared<TrackAsset>();
+    auto track = std::make_shared<TimelineTrack>();
     for (const auto& m : j.GetObject()) {
         const std::string key = Str(m.name);
         if (key == "name" || key == "kind") {
@@ -179,16 +183,18 @@ std::shared_ptr<TrackAsset> ReadTrack(const Json& j, const std::string& source, 
 
 }  // namespace
 
-const TypeInfo* PlayableBehaviour::Type() const { return TypeRegistry::Instance().Find<PlayableBehaviour>(); }
-const TypeInfo* PlayableClipAsset::Type() const { return TypeRegistry::Instance().Find<PlayableClipAsset>(); }
-std::shared_ptr<PlayableBehaviour> PlayableClipAsset::CreatePlayable(PlayableDirector& /*director*/) { return nullptr; }
+const TypeInfo* TimelineClipBehaviour::Type() const { return TypeRegistry::Instance().Find<TimelineClipBehaviour>(); }
+const TypeInfo* TimelineClipAsset::Type() const { return TypeRegistry::Instance().Find<TimelineClipAsset>(); }
+std::shared_ptr<TimelineClipBehaviour> TimelineClipAsset::CreatePlayable(PlayableDirector& /*director*/) {
+    return nullptr;
+}
 const TypeInfo* TimelineClip::Type() const { return TypeRegistry::Instance().Find<TimelineClip>(); }
-const TypeInfo* TrackAsset::Type() const { return TypeRegistry::Instance().Find<TrackAsset>(); }
-const TypeInfo* TimelineAsset::Type() const { return TypeRegistry::Instance().Find<TimelineAsset>(); }
+const TypeInfo* TimelineTrack::Type() const { return TypeRegistry::Instance().Find<TimelineTrack>(); }
+const TypeInfo* Timeline::Type() const { return TypeRegistry::Instance().Find<Timeline>(); }
 
-std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& json, const std::string& source) {
+std::shared_ptr<Timeline> Timeline::Parse(const std::string& json, const std::string& source) {
     auto doc = render_content::Parse(json, source);
-    auto timeline = std::make_shared<TimelineAsset>();
+    auto timeline = std::make_shared<Timeline>();
     timeline->name = std::filesystem::path(source).stem().string();
     for (const auto& m : doc.GetObject()) {
         const std::string key = Str(m.name);
@@ -196,7 +202,8 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& json, con
             if (!m.value.IsString()) Fail(source, "\"name\" must be a string");
             timeline->name = Str(m.value);
         } else if (key == "duration") {
-            if (!m.value.IsNumber() || m.value.GetDouble() < 0) Fail(source, "\"duration\" must be a number, not negative");
+            if (!m.value.IsNumber() || m.value.GetDouble() < 0)
+                Fail(source, "\"duration\" must be a number, not negative");
             timeline->duration_ = m.value.GetDouble();
         } else if (key == "tracks") {
             if (!m.value.IsArray()) Fail(source, "\"tracks\" must be an array");
@@ -209,15 +216,15 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& json, con
     return timeline;
 }
 
-std::shared_ptr<TimelineAsset> TimelineAsset::FromAny(const Any& value) {
+std::shared_ptr<Timeline> Timeline::FromAny(const Any& value) {
     if (value.IsNone()) return nullptr;
-    if (auto timeline = value.As<TimelineAsset>()) return timeline;
+    if (auto timeline = value.As<Timeline>()) return timeline;
     if (auto text = value.As<TextAsset>())
         return Cache().Get(text, [](const TextAsset& t) { return Parse(t.Text(), t.Name() + kExtension); });
-    throw AnyError("a TimelineAsset or a timeline asset expected");
+    throw AnyError("a Timeline or a timeline asset expected");
 }
 
-double TimelineAsset::Duration() const {
+double Timeline::Duration() const {
     if (duration_ >= 0) return duration_;
     double end = 0;
     for (const auto& t : tracks)
@@ -225,9 +232,9 @@ double TimelineAsset::Duration() const {
     return end;
 }
 
-std::vector<PlayableBinding> TimelineAsset::Outputs() const {
-    std::vector<PlayableBinding> out;
-    for (const auto& t : tracks) out.push_back(PlayableBinding{t->name, t, t->kind});
+std::vector<TimelineOutput> Timeline::Outputs() const {
+    std::vector<TimelineOutput> out;
+    for (const auto& t : tracks) out.push_back(TimelineOutput{t->name, t, t->kind});
     return out;
 }
 
