@@ -1,5 +1,7 @@
 #include "tools/vornel/RuntimeTypes.h"
 
+#include "platform/engine/animation/AnimationTypes.h"
+#include "platform/engine/physics/PhysicsTypes.h"
 #include "platform/framework/download/DownloadTypes.h"
 #include "platform/framework/entity/EntityTypes.h"
 #include "platform/framework/scene/SceneTypes.h"
@@ -20,6 +22,8 @@ void RegisterRuntimeTypes() {
     game::RegisterLaunchTypes();
     game::RegisterCombatTypes();
     game::RegisterPreloadTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
     fw::RegisterDownloadTypes();
     fw::RegisterUITypes();
     fw::RegisterEntityManagerTypes();
