@@ -278,8 +278,8 @@ bool LoadingUILogic::Describe(ui::ScreenModel& model) const {
     if (verLable) model.SetLine("version", verLable->Text());
     if (speedLable) model.SetLine("speed", speedLable->Text());
     model.waiting = wiatui && wiatui->Visible();
-    auto button = [](const std::shared_ptr<ui::UiButton>& b, const char* answer) {
-        return ui::ScreenButton{b->Title(), answer, 0, Ref<ui::UiObject>(std::static_pointer_cast<ui::UiObject>(b))};
+    auto button = [](const std::shared_ptr<ui::UiButton>& b, const char* answer, char key = 0) {
+        return ui::ScreenButton{b->Title(), answer, key, Ref<ui::UiObject>(std::static_pointer_cast<ui::UiObject>(b))};
     };
     const int page = controller ? controller->SelectedIndex() : 0;
     if (page == 1) {
@@ -304,7 +304,7 @@ bool LoadingUILogic::Describe(ui::ScreenModel& model) const {
             }
         if (btnAgree) box.buttons.push_back(button(btnAgree, ui::AnswerWord::Agree));
         if (btnRefuse) box.buttons.push_back(button(btnRefuse, ui::AnswerWord::Refuse));
-        if (btnUrl) box.buttons.push_back(button(btnUrl, ""));
+        if (btnUrl) box.buttons.push_back(button(btnUrl, "", 'u'));  // its caption may have no Latin letter
         box.serial = boxSerial_;
         model.box = std::move(box);
     }
