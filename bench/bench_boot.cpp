@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,8 @@ void BM_BootToFirstUpdate(benchmark::State& state) {
         Application::SetPersistentDataPath(DataFolder());
         state.ResumeTiming();
         {
-            Engine engine;
-            if (!engine.Start("Assets/Game/Start.scn")) {
+            auto engine = std::make_unique<Engine>();
+            if (!engine->Start("Assets/Game/Start.scn")) {
                 state.SkipWithError("the packaged demo did not start");
                 break;
             }
@@ -113,15 +114,19 @@ void BM_BootToFirstUpdate(benchmark::State& state) {
             // Until ProcedureLua has started "main", then the frame that calls "OnGameUpdate" first.
             int guard = 0;
             while (guard++ < 100000) {
-                engine.Step(kFrame);
+                engine->Step(kFrame);
                 ++frames;
                 auto lua = procedures->GetProcedure<game::ProcedureLua>();
                 if (lua && lua->isDone) break;
             }
-            engine.Step(kFrame);
+            engine->Step(kFrame);
             ++frames;
-            engine.Quit();
+            // Shutting down is not part of the boot.
+            state.PauseTiming();
+            engine->Quit();
+            engine.reset();
         }
+        state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     EngineLog::RestoreDefaultSink();

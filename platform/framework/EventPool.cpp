@@ -37,9 +37,10 @@ bool EventPool::Unsubscribe(int id, EventHandlerId identity) {
     auto& list = it->second;
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->identity == identity; });
     if (found == list.end()) return false;
-    (*found)->active = false;  // a delivery in progress holds it in its snapshot
+    std::shared_ptr<Subscription> dropped = std::move(*found);
     list.erase(found);
     if (list.empty()) handlers_.erase(it);
+    Retire(std::move(dropped));
     return true;
 }
 
@@ -77,30 +78,45 @@ int EventPool::QueuedCount() const {
 }
 
 void EventPool::Update() {
-    std::deque<Queued> batch;
+    std::vector<Queued> batch;
     {
         std::lock_guard lock(queueMutex_);
+        if (queue_.empty()) return;
         batch.swap(queue_);
+        queue_.swap(spare_);
     }
-    while (!batch.empty()) {
-        Queued next = std::move(batch.front());
-        batch.pop_front();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
         try {
-            Deliver(next.sender, next.e);
+            Deliver(batch[i].sender, batch[i].e);
         } catch (...) {
+            // The records behind it go back ahead of those fired since.
             std::lock_guard lock(queueMutex_);
-            batch.insert(batch.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
-            queue_.swap(batch);
+            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                          std::make_move_iterator(batch.end()));
             throw;
         }
     }
+    batch.clear();
+    if (batch.capacity() > spare_.capacity()) spare_.swap(batch);
 }
 
 void EventPool::Deliver(const std::shared_ptr<Object>& sender, const std::shared_ptr<GameEventArgs>& e) {
+    // Walks the handlers as they were when the delivery began: those subscribed meanwhile wait for the next
+    // record, those unsubscribed meanwhile are skipped (Retire keeps them alive until the walk ends).
+    struct Level {
+        EventPool& pool;
+        std::vector<Subscription*>& list;
+        ~Level() {
+            list.clear();
+            if (--pool.depth_ == 0) pool.retired_.clear();
+        }
+    };
     try {
         if (auto it = handlers_.find(e->Id()); it != handlers_.end()) {
-            auto snapshot = it->second;
-            for (const auto& s : snapshot)
+            if (snapshots_.size() <= depth_) snapshots_.resize(depth_ + 1);
+            Level level{*this, snapshots_[depth_++]};
+            for (const auto& s : it->second) level.list.push_back(s.get());
+            for (Subscription* s : level.list)
                 if (s->active) s->handler(sender, e);
         }
     } catch (...) {
@@ -110,9 +126,16 @@ void EventPool::Deliver(const std::shared_ptr<Object>& sender, const std::shared
     ReferencePool::Release(e);
 }
 
+void EventPool::Retire(std::shared_ptr<Subscription> subscription) {
+    subscription->active = false;
+    if (depth_ > 0) retired_.push_back(std::move(subscription));
+}
+
 void EventPool::Shutdown() {
+    for (auto& [id, list] : handlers_)
+        for (auto& s : list) Retire(std::move(s));
     handlers_.clear();
-    std::deque<Queued> dropped;
+    std::vector<Queued> dropped;
     {
         std::lock_guard lock(queueMutex_);
         dropped.swap(queue_);

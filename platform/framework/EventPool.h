@@ -61,10 +61,19 @@ private:
     };
 
     void Deliver(const std::shared_ptr<Object>& sender, const std::shared_ptr<GameEventArgs>& e);
+    // Drops a subscription; while a delivery runs it is kept (inactive) until the outermost delivery ends.
+    void Retire(std::shared_ptr<Subscription> subscription);
 
     std::unordered_map<int, std::vector<std::shared_ptr<Subscription>>> handlers_;
+    // Main thread: the handlers each running delivery walks (one list per nesting level, reused; a deque, so
+    // a nested level's list never moves an outer one), and the subscriptions dropped while one runs.
+    std::deque<std::vector<Subscription*>> snapshots_;
+    std::size_t depth_ = 0;
+    std::vector<std::shared_ptr<Subscription>> retired_;
+    // Main thread: an emptied queue whose capacity the next batch reuses.
+    std::vector<Queued> spare_;
     mutable std::mutex queueMutex_;
-    std::deque<Queued> queue_;
+    std::vector<Queued> queue_;
 };
 
 }  // namespace vornel::fw

@@ -118,7 +118,9 @@ void LuaComponent::InitLua() {
     });
 }
 
-void LuaComponent::AddScripts(const std::string& AssetName, const Bytes& bytes) { m_Scripts[AssetName] = bytes; }
+void LuaComponent::AddScripts(const std::string& AssetName, Bytes bytes) {
+    m_Scripts.insert_or_assign(AssetName, std::move(bytes));
+}
 
 bool LuaComponent::HasScripts(const std::string& fn) const { return m_Scripts.count(ScriptAssetName(fn)) != 0; }
 

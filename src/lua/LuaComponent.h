@@ -39,8 +39,8 @@ public:
 
     // Installs the loader that serves `require` from the script store.
     void InitLua();
-    // Stores a chunk under its full asset name, replacing an existing entry.
-    void AddScripts(const std::string& AssetName, const Bytes& bytes);
+    // Stores a chunk under its full asset name, replacing an existing entry (a temporary is moved in).
+    void AddScripts(const std::string& AssetName, Bytes bytes);
     bool HasScripts(const std::string& fn) const;
     // The stored chunk of module fn ("." and "/" alike), or null; s receives its asset name either way.
     const Bytes* GetScripts(const std::string& fn, std::string& s) const;

@@ -1,11 +1,19 @@
 #include "platform/framework/resource/ResourceComponent.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <limits>
-#include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/FileUtil.h"
@@ -58,45 +66,182 @@ struct FileRead {
     Bytes bytes;
 };
 
-FileRead ReadFile(const std::string& assetName, const std::string& path, const VersionList::Entry* expected) {
+// The length and CRC-32 a packaged or verified file must have.
+struct Expected {
+    std::int64_t length = 0;
+    std::int32_t hashCode = 0;
+};
+
+// Closes a descriptor when it goes out of scope.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The folders a worker read files from last, kept open, so that the next file of such a folder is opened by
+// its own name instead of by walking its whole path again. Each worker thread has its own (WorkerFolders);
+// the handles close when the thread ends. Only checked reads use them, and a read through a handle that
+// fails in any way is made again by the full path, so a folder replaced meanwhile never serves a stale file.
+class FolderHandles {
+public:
+    FolderHandles() = default;
+    FolderHandles(const FolderHandles&) = delete;
+    FolderHandles& operator=(const FolderHandles&) = delete;
+    ~FolderHandles() {
+        for (auto& e : entries_)
+            if (e.fd >= 0) ::close(e.fd);
+    }
+
+    // A handle of `folder`, opened on first use (the oldest is closed for it); -1 when it cannot be opened.
+    int Get(std::string_view folder) {
+        for (auto& e : entries_)
+            if (e.fd >= 0 && e.folder == folder) return e.fd;
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        if (e.fd >= 0) ::close(e.fd);
+        e.folder.assign(folder);
+        e.fd = ::open(e.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return e.fd;
+    }
+    void Drop(std::string_view folder) {
+        for (auto& e : entries_) {
+            if (e.fd < 0 || e.folder != folder) continue;
+            ::close(e.fd);
+            e.fd = -1;
+        }
+    }
+
+private:
+    struct Entry {
+        std::string folder;
+        int fd = -1;
+    };
+    std::array<Entry, 4> entries_;
+    std::size_t next_ = 0;
+};
+
+FolderHandles& WorkerFolders() {
+    thread_local FolderHandles folders;
+    return folders;
+}
+
+// Reads a whole file and checks it against `expected` when given. A checked file of the listed length costs one
+// open and one read: the read asks for a byte more than listed, so a file that is longer shows, and one that
+// comes back short of the request has ended. Anything else (a longer or shorter file, a folder, a pipe, an
+// unchecked read) asks for the file's status and reads what it says. `buffer` is where the bytes go: the
+// caller can allocate it on the thread that will free it.
+FileRead ReadFile(const std::string& assetName, const std::string& path, const Expected* expected, Bytes buffer = {},
+                  int folder = -1, const char* leaf = nullptr) {
     FileRead r;
-    if (!FileUtil::IsFile(path)) {
+    auto missing = [&] {
+        r.status = LoadResourceStatus::NotExist;
         r.message = expected ? "asset " + Quoted(assetName) + " is in the version list but its file " + path + " is missing"
                              : "asset " + Quoted(assetName) + " does not exist (no file " + path + ")";
-        return r;
-    }
-    auto bytes = FileUtil::ReadAllBytes(path);
-    if (!bytes) {
+    };
+    auto unreadable = [&] {
         r.status = LoadResourceStatus::AssetError;
         r.message = "asset " + Quoted(assetName) + ": cannot read " + path;
+    };
+    auto damagedLength = [&](std::int64_t length) {
+        r.status = LoadResourceStatus::AssetError;
+        r.message = "asset " + Quoted(assetName) + " is damaged: its length " + std::to_string(length) +
+                    " differs from the version list's " + std::to_string(expected->length);
+    };
+    // Non-blocking, so a pipe put where a file belongs is refused instead of waited on.
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    FileDescriptor file{folder >= 0 ? ::openat(folder, leaf, kFlags) : ::open(path.c_str(), kFlags)};
+    if (file.fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) {
+            missing();
+        } else {
+            unreadable();
+        }
         return r;
     }
-    if (expected) {
-        auto length = static_cast<std::int64_t>(bytes->size());
-        if (length != expected->Length) {
-            r.status = LoadResourceStatus::AssetError;
-            r.message = "asset " + Quoted(assetName) + " is damaged: its length " + std::to_string(length) +
-                        " differs from the version list's " + std::to_string(expected->Length);
+    bool whole = false;
+    if (expected && expected->length > 0) {
+        const auto listed = static_cast<std::size_t>(expected->length);
+        buffer.resize(listed + 1);
+        ssize_t n;
+        do {
+            n = ::read(file.fd, buffer.data(), buffer.size());
+        } while (n < 0 && errno == EINTR);
+        whole = n == static_cast<ssize_t>(listed);
+    }
+    if (!whole) {
+        struct stat status {};
+        if (::fstat(file.fd, &status) != 0) {
+            unreadable();
             return r;
         }
-        std::int32_t hash = VersionList::HashCode(*bytes);
-        if (hash != expected->HashCode) {
+        if (!S_ISREG(status.st_mode)) {
+            missing();
+            return r;
+        }
+        const auto size = static_cast<std::int64_t>(status.st_size);
+        if (expected && size != expected->length) {
+            damagedLength(size);
+            return r;
+        }
+        buffer.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        while (got < buffer.size()) {
+            ssize_t n = ::pread(file.fd, buffer.data() + got, buffer.size() - got, static_cast<off_t>(got));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                unreadable();
+                return r;
+            }
+            if (n == 0) break;  // shorter than its status said: cut while being read
+            got += static_cast<std::size_t>(n);
+        }
+        if (got < buffer.size()) {
+            if (expected) {
+                damagedLength(static_cast<std::int64_t>(got));
+                return r;
+            }
+            buffer.resize(got);
+        }
+    }
+    if (expected) {
+        buffer.resize(static_cast<std::size_t>(expected->length));
+        std::int32_t hash = VersionList::HashCode(buffer);
+        if (hash != expected->hashCode) {
             r.status = LoadResourceStatus::AssetError;
             r.message = "asset " + Quoted(assetName) + " is damaged: its hash code " + HashText(hash) +
-                        " differs from the version list's " + HashText(expected->HashCode);
+                        " differs from the version list's " + HashText(expected->hashCode);
             return r;
         }
     }
     r.ok = true;
-    r.bytes = std::move(*bytes);
+    r.bytes = std::move(buffer);
     return r;
 }
+
+// A worker's read: a checked one opens the file through its folder's handle, and reads it again by its full path
+// when that fails.
+FileRead ReadOnWorker(const std::string& assetName, const std::string& path, const Expected* expected, Bytes buffer) {
+    const std::size_t slash = path.rfind('/');
+    if (!expected || slash == std::string::npos || slash == 0) return ReadFile(assetName, path, expected, std::move(buffer));
+    FolderHandles& folders = WorkerFolders();
+    const std::string_view folder(path.data(), slash);
+    const int handle = folders.Get(folder);
+    if (handle < 0) return ReadFile(assetName, path, expected, std::move(buffer));
+    FileRead r = ReadFile(assetName, path, expected, std::move(buffer), handle, path.c_str() + slash + 1);
+    if (r.ok) return r;
+    folders.Drop(folder);
+    return ReadFile(assetName, path, expected);
+}
+
+Expected ExpectedOf(const VersionList::Entry& entry) { return {entry.Length, entry.HashCode}; }
 
 }  // namespace
 
 struct ResourceComponent::State {
     struct Request {
-        LoadAssetCallbacks callbacks;
+        std::shared_ptr<const LoadAssetCallbacks> callbacks;
         Any userData;
         Clock::time_point start;
         std::int32_t frame = 0;
@@ -105,31 +250,88 @@ struct ResourceComponent::State {
         std::shared_ptr<Object> asset;
         int count = 0;
     };
-    // Work for the main thread, run in Update of a frame after `frame`.
+    // A worker's read of a pending name. Its pending entry owns it; the worker reads it through a plain pointer
+    // (the pool is joined before pending entries go) and hands it back through the inbox.
+    struct ReadJob {
+        // The pending entry's key.
+        const std::string* assetName = nullptr;
+        std::string path;
+        std::optional<Expected> expected;
+        // From the read-write root: a copy that fails its check is no longer used.
+        bool readWrite = false;
+        FileRead read;
+        // The inbox's list of finished reads.
+        ReadJob* next = nullptr;
+    };
+    // The requests waiting for a name, and its read.
+    struct Pending {
+        std::unique_ptr<ReadJob> job;
+        std::vector<Request> requests;
+    };
+    // How the load of a name ended, shared by the callbacks of its requests.
+    struct Outcome {
+        std::string assetName;
+        std::shared_ptr<Object> asset;
+        LoadResourceStatus status = LoadResourceStatus::NotExist;
+        std::string message;
+    };
+    // Work for the main thread, run in Update of a frame after `frame`: a finished read to parse (`read`), the
+    // callback of one request (`outcome` and `request`), or any other work (`run`).
     struct Ready {
         std::int32_t frame = 0;
         std::function<void()> run;
+        ReadJob* read = nullptr;
+        std::shared_ptr<const Outcome> outcome;
+        Request request;
     };
-    // Filled by the workers, emptied by Update.
+    // Filled by the workers, emptied by Update: finished reads on a list without a lock (a worker pushes one,
+    // Update takes them all), other work under a lock.
     struct Inbox {
+        std::atomic<ReadJob*> reads = nullptr;
         std::mutex mutex;
         std::vector<Ready> items;
 
+        void PostRead(ReadJob* job) {
+            job->next = reads.load(std::memory_order_relaxed);
+            while (!reads.compare_exchange_weak(job->next, job, std::memory_order_release, std::memory_order_relaxed)) {
+            }
+        }
+        // The finished reads in the order they were posted.
+        ReadJob* TakeReads() {
+            ReadJob* newest = reads.exchange(nullptr, std::memory_order_acquire);
+            ReadJob* oldest = nullptr;
+            while (newest) {
+                ReadJob* next = newest->next;
+                newest->next = oldest;
+                oldest = newest;
+                newest = next;
+            }
+            return oldest;
+        }
         void Post(Ready item) {
             std::lock_guard lock(mutex);
             items.push_back(std::move(item));
         }
-        std::vector<Ready> Take() {
+        // Swaps the posted items with `into`, which the caller has emptied (its capacity is reused).
+        void Take(std::vector<Ready>& into) {
             std::lock_guard lock(mutex);
-            return std::exchange(items, {});
+            items.swap(into);
         }
     };
 
-    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+    ~State() {
+        // The workers end before what they point to: the inbox and the pending reads.
+        pool.reset();
+    }
+
+    Inbox inbox;
+    std::vector<Ready> taken;
     std::unique_ptr<LoadAgentPool> pool;
     std::deque<Ready> ready;
-    std::map<std::string, std::vector<Request>> pending;
-    std::map<std::string, Loaded> loaded;
+    std::unordered_map<std::string, Pending> pending;
+    std::unordered_map<std::string, Loaded> loaded;
+    // The names each held asset is cached under (one, unless a loader hands out one object for several).
+    std::unordered_multimap<const Object*, std::string> loadedNames;
     // The verified list of the package root, taken whole by a successful InitResources.
     std::optional<VersionList> versionList;
     std::string packageRoot;
@@ -148,7 +350,8 @@ struct ResourceComponent::State {
         if (updatableReads && updater) return ReadUpdatable(assetName);
         const VersionList::Entry* entry = versionList ? versionList->Find(assetName) : nullptr;
         if (!entry) throw ContentError("asset " + Quoted(assetName) + " is not in the version list");
-        FileRead read = ReadFile(assetName, FileUtil::Join(packageRoot, assetName), entry);
+        Expected expected = ExpectedOf(*entry);
+        FileRead read = ReadFile(assetName, FileUtil::Join(packageRoot, assetName), &expected);
         if (!read.ok) throw ContentError(read.message);
         return std::move(read.bytes);
     }
@@ -158,21 +361,72 @@ struct ResourceComponent::State {
         ResourceUpdater::Refusal refusal;
         std::optional<ResourceUpdater::Source> source = updater->Resolve(assetName, &refusal);
         if (!source) throw ContentError(refusal.message);
-        FileRead read = ReadFile(assetName, source->path, &source->expected);
+        Expected expected = ExpectedOf(source->expected);
+        FileRead read = ReadFile(assetName, source->path, &expected);
         if (!read.ok) throw ContentError(read.message);
         return std::move(read.bytes);
     }
 
+    void Hold(const std::string& assetName, const std::shared_ptr<Object>& asset, int count) {
+        auto [it, added] = loaded.try_emplace(assetName, Loaded{asset, count});
+        if (!added) {
+            Forget(it);
+            it->second = Loaded{asset, count};
+        }
+        loadedNames.emplace(asset.get(), assetName);
+    }
+
+    void Forget(std::unordered_map<std::string, Loaded>::iterator it) {
+        auto [first, last] = loadedNames.equal_range(it->second.asset.get());
+        for (auto n = first; n != last; ++n) {
+            if (n->second != it->first) continue;
+            loadedNames.erase(n);
+            break;
+        }
+    }
+
+    // Runs one item of `ready`.
+    void Run(Ready& item) {
+        if (item.read) {
+            Deliver(item.read);
+        } else if (item.outcome) {
+            Report(*item.outcome, item.request);
+        } else if (item.run) {
+            item.run();
+        }
+    }
+
+    static void Report(const Outcome& outcome, const Request& request) {
+        const LoadAssetCallbacks* callbacks = request.callbacks.get();
+        if (outcome.asset) {
+            if (!callbacks || !callbacks->LoadAssetSuccess) return;
+            std::chrono::duration<float> d = Clock::now() - request.start;
+            callbacks->LoadAssetSuccess(outcome.assetName, outcome.asset, d.count(), request.userData);
+        } else if (callbacks && callbacks->LoadAssetFailure) {
+            callbacks->LoadAssetFailure(outcome.assetName, outcome.status, outcome.message, request.userData);
+        } else {
+            FrameworkLog::Warning(outcome.message);
+        }
+    }
+
     // A worker's read of a pending name: parses it and schedules the callbacks of every waiting request.
-    void Deliver(const std::string& assetName, FileRead read, bool packaged) {
-        auto node = pending.extract(assetName);
+    void Deliver(ReadJob* finished) {
+        auto node = pending.extract(*finished->assetName);
         if (node.empty()) return;
-        std::vector<Request> requests = std::move(node.mapped());
+        std::string assetName = std::move(node.key());
+        Pending entry = std::move(node.mapped());
+        ReadJob& job = *entry.job;
+        FileRead& read = job.read;
+        if (job.readWrite && !read.ok && updater) {
+            // A verified download that changed since: no longer used; the next resource check hashes it again
+            // (and fetches it when it is wrong).
+            updater->Forget(assetName, VersionList::Entry{{}, job.expected->length, job.expected->hashCode, 0, 0});
+        }
         std::shared_ptr<Object> asset;
         if (read.ok) {
             try {
                 std::optional<ObjectTemplate::ScopedAssetReader> packagedAssets;
-                if (packaged) packagedAssets.emplace([this](const std::string& name) { return ReadPackaged(name); });
+                if (job.expected) packagedAssets.emplace([this](const std::string& name) { return ReadPackaged(name); });
                 asset = AssetLoaderRegistry::Load(assetName, std::move(read.bytes));
                 if (!asset) read.message = "asset " + Quoted(assetName) + ": its loader gave no asset";
             } catch (const std::exception& e) {
@@ -182,22 +436,17 @@ struct ResourceComponent::State {
             }
             read.status = LoadResourceStatus::AssetError;
         }
-        if (asset) loaded[assetName] = Loaded{asset, static_cast<int>(requests.size())};
+        std::vector<Request>& requests = entry.requests;
+        if (asset) Hold(assetName, asset, static_cast<int>(requests.size()));
+        auto outcome =
+            std::make_shared<const Outcome>(Outcome{std::move(assetName), std::move(asset), read.status, std::move(read.message)});
         // In request order, ahead of what is queued, each in a frame after its request.
         for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-            std::int32_t frame = it->frame;
-            ready.push_front({frame, [assetName, asset, status = read.status, message = read.message,
-                                      request = std::move(*it)] {
-                                  if (asset) {
-                                      if (!request.callbacks.LoadAssetSuccess) return;
-                                      std::chrono::duration<float> d = Clock::now() - request.start;
-                                      request.callbacks.LoadAssetSuccess(assetName, asset, d.count(), request.userData);
-                                  } else if (request.callbacks.LoadAssetFailure) {
-                                      request.callbacks.LoadAssetFailure(assetName, status, message, request.userData);
-                                  } else {
-                                      FrameworkLog::Warning(message);
-                                  }
-                              }});
+            Ready item;
+            item.frame = it->frame;
+            item.outcome = outcome;
+            item.request = std::move(*it);
+            ready.push_front(std::move(item));
         }
     }
 };
@@ -324,7 +573,7 @@ void ResourceComponent::InitResources(InitResourcesCompleteCallback callback) {
     std::string root = ReadOnlyPath();
     std::string file = FileUtil::Join(root, VersionList::kFileName);
     std::int32_t frame = Time::FrameCount();
-    auto inbox = state_->inbox;
+    State::Inbox* inbox = &state_->inbox;
     state_->Pool(loadAgentCount_).Submit([this, inbox, root, file, frame, callback = std::move(callback)]() mutable {
         std::optional<VersionList> list;
         std::string error;
@@ -353,27 +602,31 @@ void ResourceComponent::InitResources(InitResourcesCompleteCallback callback) {
 }
 
 void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetCallbacks& callbacks) {
-    LoadAsset(assetName, callbacks, Any());
+    LoadAsset(assetName, std::make_shared<const LoadAssetCallbacks>(callbacks), Any());
 }
 
 void ResourceComponent::LoadAsset(const std::string& assetName, LoadAssetSuccessCallback success,
                                   LoadAssetFailureCallback failure, const Any& userData) {
-    LoadAsset(assetName, LoadAssetCallbacks(std::move(success), std::move(failure)), userData);
+    LoadAsset(assetName, std::make_shared<const LoadAssetCallbacks>(std::move(success), std::move(failure)), userData);
 }
 
 void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetCallbacks& callbacks,
                                   const Any& userData) {
-    State::Request request{callbacks, userData, Clock::now(), Time::FrameCount()};
-    auto fail = [&](LoadResourceStatus status, std::string message) {
-        state_->ready.push_back({request.frame, [assetName, status, message = std::move(message),
-                                                 request = std::move(request)] {
-                                     if (request.callbacks.LoadAssetFailure) {
-                                         request.callbacks.LoadAssetFailure(assetName, status, message, request.userData);
-                                     } else {
-                                         FrameworkLog::Warning(message);
-                                     }
-                                 }});
+    LoadAsset(assetName, std::make_shared<const LoadAssetCallbacks>(callbacks), userData);
+}
+
+void ResourceComponent::LoadAsset(const std::string& assetName, std::shared_ptr<const LoadAssetCallbacks> callbacks,
+                                  const Any& userData) {
+    State::Request request{std::move(callbacks), userData, Clock::now(), Time::FrameCount()};
+    auto report = [&](std::shared_ptr<Object> asset, LoadResourceStatus status, std::string message) {
+        State::Ready item;
+        item.frame = request.frame;
+        item.outcome = std::make_shared<const State::Outcome>(
+            State::Outcome{assetName, std::move(asset), status, std::move(message)});
+        item.request = std::move(request);
+        state_->ready.push_back(std::move(item));
     };
+    auto fail = [&](LoadResourceStatus status, std::string message) { report(nullptr, status, std::move(message)); };
     if (!VersionList::IsSafeName(assetName)) {
         fail(LoadResourceStatus::NotExist, "cannot load asset " + Quoted(assetName) +
                                                ": an asset name is relative, \"/\" separated, without \".\" or \"..\" "
@@ -382,21 +635,17 @@ void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetC
     }
     if (auto it = state_->loaded.find(assetName); it != state_->loaded.end()) {
         ++it->second.count;
-        state_->ready.push_back({request.frame, [assetName, asset = it->second.asset, request = std::move(request)] {
-                                     if (!request.callbacks.LoadAssetSuccess) return;
-                                     std::chrono::duration<float> d = Clock::now() - request.start;
-                                     request.callbacks.LoadAssetSuccess(assetName, asset, d.count(), request.userData);
-                                 }});
+        report(it->second.asset, LoadResourceStatus::NotExist, {});
         return;
     }
     if (auto it = state_->pending.find(assetName); it != state_->pending.end()) {
-        it->second.push_back(std::move(request));
+        it->second.requests.push_back(std::move(request));
         return;
     }
 
-    std::string path;
-    std::optional<VersionList::Entry> expected;
-    bool readWrite = false;
+    auto job = std::make_unique<State::ReadJob>();
+    std::string& path = job->path;
+    std::optional<Expected>& expected = job->expected;
     state_->updatableReads = Updatable();
     if (editorResourceMode_) {
         path = Application::ContentFile(assetName);
@@ -414,8 +663,8 @@ void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetC
             return;
         }
         path = std::move(source->path);
-        expected = std::move(source->expected);
-        readWrite = source->readWrite;
+        expected = ExpectedOf(source->expected);
+        job->readWrite = source->readWrite;
     } else if (resourceMode_ != ResourceMode::Package) {
         fail(LoadResourceStatus::NotReady, std::string("cannot load asset ") + Quoted(assetName) + ": resource mode " +
                                                ModeName(resourceMode_) + " is not a mode");
@@ -425,34 +674,32 @@ void ResourceComponent::LoadAsset(const std::string& assetName, const LoadAssetC
              "cannot load asset " + Quoted(assetName) + ": the resources are not initialised (InitResources)");
         return;
     } else if (const VersionList::Entry* entry = state_->versionList->Find(assetName)) {
-        expected = *entry;
+        expected = ExpectedOf(*entry);
         path = FileUtil::Join(state_->packageRoot, assetName);
     } else {
         fail(LoadResourceStatus::NotExist, "asset " + Quoted(assetName) + " is not in the version list");
         return;
     }
 
-    state_->pending[assetName].push_back(std::move(request));
-    auto inbox = state_->inbox;
-    State* state = state_.get();
-    state_->Pool(loadAgentCount_).Submit([state, inbox, assetName, path, expected, readWrite] {
-        FileRead read;
+    // The buffer comes from this thread, which frees it once the asset is dropped: memory stays with the thread
+    // that uses it again.
+    if (expected) job->read.bytes.reserve(static_cast<std::size_t>(expected->length) + 1);
+    State::ReadJob* read = job.get();
+    auto [it, added] = state_->pending.try_emplace(assetName);
+    it->second.job = std::move(job);
+    it->second.requests.push_back(std::move(request));
+    read->assetName = &it->first;
+    // Two plain pointers: the task is stored without an allocation of its own.
+    state_->Pool(loadAgentCount_).Submit([read, inbox = &state_->inbox] {
         try {
-            read = ReadFile(assetName, path, expected ? &*expected : nullptr);
+            read->read = ReadOnWorker(*read->assetName, read->path, read->expected ? &*read->expected : nullptr,
+                                      std::move(read->read.bytes));
         } catch (const std::exception& e) {
-            read.status = LoadResourceStatus::AssetError;
-            read.message = "asset " + Quoted(assetName) + ": " + e.what();
+            read->read.ok = false;
+            read->read.status = LoadResourceStatus::AssetError;
+            read->read.message = "asset " + Quoted(*read->assetName) + ": " + e.what();
         }
-        if (readWrite && !read.ok) {
-            // A verified download that changed since: no longer used; the next resource check hashes it again
-            // (and fetches it when it is wrong).
-            inbox->Post({kAnyFrame, [state, assetName, expected] {
-                             if (state->updater) state->updater->Forget(assetName, *expected);
-                         }});
-        }
-        inbox->Post({kAnyFrame, [state, assetName, read = std::move(read), packaged = expected.has_value()]() mutable {
-                         state->Deliver(assetName, std::move(read), packaged);
-                     }});
+        inbox->PostRead(read);
     });
 }
 
@@ -461,12 +708,19 @@ void ResourceComponent::UnloadAsset(const std::shared_ptr<Object>& asset) {
         FrameworkLog::Warning("UnloadAsset: the asset is null");
         return;
     }
-    for (auto it = state_->loaded.begin(); it != state_->loaded.end(); ++it) {
-        if (it->second.asset != asset) continue;
-        if (--it->second.count <= 0) state_->loaded.erase(it);
+    // The first of its names, as names go, when one object is held under several.
+    auto [first, last] = state_->loadedNames.equal_range(asset.get());
+    const std::string* name = nullptr;
+    for (auto n = first; n != last; ++n)
+        if (!name || n->second < *name) name = &n->second;
+    if (!name) {
+        FrameworkLog::Warning("UnloadAsset: the resource manager does not hold this asset");
         return;
     }
-    FrameworkLog::Warning("UnloadAsset: the resource manager does not hold this asset");
+    auto it = state_->loaded.find(*name);
+    if (--it->second.count > 0) return;
+    state_->Forget(it);
+    state_->loaded.erase(it);
 }
 
 HasAssetResult ResourceComponent::HasAsset(const std::string& assetName) const {
@@ -495,7 +749,16 @@ std::int32_t ResourceComponent::Version() const {
 
 void ResourceComponent::Update() {
     if (state_->updater) state_->updater->Update();
-    for (auto& item : state_->inbox->Take()) state_->ready.push_back(std::move(item));
+    state_->taken.clear();
+    state_->inbox.Take(state_->taken);
+    for (auto& item : state_->taken) state_->ready.push_back(std::move(item));
+    state_->taken.clear();
+    for (State::ReadJob* read = state_->inbox.TakeReads(); read; read = read->next) {
+        State::Ready item;
+        item.frame = kAnyFrame;
+        item.read = read;
+        state_->ready.push_back(std::move(item));
+    }
     const std::int32_t now = Time::FrameCount();
     std::deque<State::Ready> later;
     while (!state_->ready.empty()) {
@@ -506,7 +769,7 @@ void ResourceComponent::Update() {
             continue;
         }
         try {
-            item.run();
+            state_->Run(item);
         } catch (...) {
             // What is not delivered yet waits for the next frame.
             state_->ready.insert(state_->ready.begin(), std::make_move_iterator(later.begin()),
@@ -520,10 +783,15 @@ void ResourceComponent::Update() {
 void ResourceComponent::OnDestroy() {
     state_->updater.reset();
     state_->pool.reset();
+    // The finished reads first: the list runs through the pending entries' reads.
+    state_->inbox.TakeReads();
+    state_->taken.clear();
+    state_->inbox.Take(state_->taken);
+    state_->taken.clear();
     state_->ready.clear();
     state_->pending.clear();
     state_->loaded.clear();
-    state_->inbox->Take();
+    state_->loadedNames.clear();
     FrameworkComponent::OnDestroy();
 }
 

@@ -86,6 +86,9 @@ public:
     void LoadAsset(const std::string& assetName, const LoadAssetCallbacks& callbacks, const Any& userData);
     void LoadAsset(const std::string& assetName, LoadAssetSuccessCallback success, LoadAssetFailureCallback failure,
                    const Any& userData = {});
+    // The same, with callbacks that many loads can share without copying them (null: none).
+    void LoadAsset(const std::string& assetName, std::shared_ptr<const LoadAssetCallbacks> callbacks,
+                   const Any& userData = {});
     // Counts a loaded asset down; an asset the manager does not hold is ignored with a warning.
     void UnloadAsset(const std::shared_ptr<Object>& asset);
     HasAssetResult HasAsset(const std::string& assetName) const;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include <zlib.h>
+#include "platform/framework/resource/Crc32.h"
 
 namespace vornel::fw {
 
@@ -99,9 +99,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 }  // namespace
 
 std::int32_t VersionList::HashCode(std::span<const std::uint8_t> bytes) {
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    crc = crc32_z(crc, bytes.data(), bytes.size());
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(crc));
+    return static_cast<std::int32_t>(Crc32::Update(0, bytes));
 }
 
 bool VersionList::IsSafeName(std::string_view name) {

@@ -1,7 +1,5 @@
 #include "src/hotupdate/preload/PreLoadComponent.h"
 
-#include <algorithm>
-
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/framework/EventComponent.h"
@@ -25,7 +23,8 @@ void PreLoadComponent::Start() {
 
 void PreLoadComponent::AddPreLoad(const std::string& AssetPathName) {
     if (State) return;
-    if (std::find(loadFileList.begin(), loadFileList.end(), AssetPathName) != loadFileList.end()) {
+    Index(false);
+    if (!listed_.try_emplace(AssetPathName, loadFileList.size()).second) {
         fw::FrameworkLog::Warning("Preload: " + AssetPathName + " is listed twice; it is loaded once.");
         return;
     }
@@ -49,23 +48,45 @@ void PreLoadComponent::StartPreLoad() {
         return;
     }
     std::weak_ptr<PreLoadComponent> self = SharedAs<PreLoadComponent>();
-    const std::vector<std::string> names = loadFileList;
-    for (const std::string& name : names) {
-        resource->LoadAsset(
-            name,
-            [self](const std::string& assetName, std::shared_ptr<Object> asset, float, const Any&) {
-                if (auto me = self.lock()) me->OnLoaded(assetName, asset);
-            },
-            [self](const std::string& assetName, fw::LoadResourceStatus status, const std::string& error, const Any&) {
-                if (auto me = self.lock()) me->OnFailed(assetName, status, error);
-            });
+    // One pair of callbacks that every load of the run shares.
+    const auto callbacks = std::make_shared<const fw::LoadAssetCallbacks>(
+        [self](const std::string& assetName, std::shared_ptr<Object> asset, float, const Any&) {
+            if (auto me = self.lock()) me->OnLoaded(assetName, asset);
+        },
+        [self](const std::string& assetName, fw::LoadResourceStatus status, const std::string& error, const Any&) {
+            if (auto me = self.lock()) me->OnFailed(assetName, status, error);
+        });
+    // The callbacks come in later frames, and AddPreLoad is ignored until then: the list stays as it is here.
+    for (const std::string& name : loadFileList) resource->LoadAsset(name, callbacks);
+}
+
+void PreLoadComponent::Index(bool always) {
+    if (!always && listed_.size() == loadFileList.size()) return;
+    listed_.clear();
+    for (std::size_t i = 0; i < loadFileList.size(); ++i) listed_.try_emplace(loadFileList[i], i);
+}
+
+bool PreLoadComponent::TakeOff(const std::string& name) {
+    Index(false);
+    auto it = listed_.find(name);
+    if (it != listed_.end() && (it->second >= loadFileList.size() || loadFileList[it->second] != name)) {
+        Index(true);
+        it = listed_.find(name);
     }
+    if (it == listed_.end()) return false;
+    const std::size_t at = it->second;
+    listed_.erase(it);
+    // Moving the last name into the gap keeps an arrival O(1); the order of the names still loading is of no use.
+    if (at + 1 != loadFileList.size()) {
+        loadFileList[at] = std::move(loadFileList.back());
+        listed_[loadFileList[at]] = at;
+    }
+    loadFileList.pop_back();
+    return true;
 }
 
 void PreLoadComponent::OnLoaded(const std::string& name, const std::shared_ptr<Object>& asset) {
-    auto it = std::find(loadFileList.begin(), loadFileList.end(), name);
-    if (it == loadFileList.end()) return;
-    loadFileList.erase(it);
+    if (!TakeOff(name)) return;
     PreAssets[name] = asset;
     ++LoadProgressCount;
     if (auto events = m_EventComponent.Lock()) {
@@ -76,9 +97,7 @@ void PreLoadComponent::OnLoaded(const std::string& name, const std::shared_ptr<O
 }
 
 void PreLoadComponent::OnFailed(const std::string& name, fw::LoadResourceStatus, const std::string& error) {
-    auto it = std::find(loadFileList.begin(), loadFileList.end(), name);
-    if (it == loadFileList.end()) return;
-    loadFileList.erase(it);
+    if (!TakeOff(name)) return;
     ++LoadFailedCount;
     FailedAssets.push_back(name);
     fw::FrameworkLog::Error("Preload: " + name + " failed to load: " + error);

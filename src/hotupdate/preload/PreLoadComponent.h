@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -39,6 +40,8 @@ public:
     void UnLoadAsset(const std::string& assetName);
 
     std::map<std::string, std::shared_ptr<Object>> PreAssets;
+    // Names added and not yet loaded: in the order added until a run starts; while it runs, each name that
+    // arrives gives its place to the last one. Read it; AddPreLoad and the run change it.
     std::vector<std::string> loadFileList;
     Ref<fw::EventComponent> m_EventComponent;
     Ref<fw::ResourceComponent> m_ResourceComponent;
@@ -54,7 +57,15 @@ public:
 private:
     void OnLoaded(const std::string& name, const std::shared_ptr<Object>& asset);
     void OnFailed(const std::string& name, fw::LoadResourceStatus status, const std::string& error);
+    // Takes an arrived name off loadFileList; false when it is not there (the callback is then ignored).
+    bool TakeOff(const std::string& name);
+    // Makes listed_ again when loadFileList was changed around the component.
+    void Index(bool always);
     void CompleteIfDone();
+
+    // Where each name of loadFileList is, so that neither a long list's duplicate check nor an arrival
+    // searches it.
+    std::unordered_map<std::string, std::size_t> listed_;
 };
 
 }  // namespace vornel::game
