@@ -224,7 +224,9 @@ std::shared_ptr<SceneObject> SceneObject::Instantiate(const std::shared_ptr<Scen
             if (c == from.transform_ || IsNull(c)) continue;
             const TypeInfo* type = c->Type();
             auto made = type ? Construct(*type) : nullptr;
-            if (!made || typeid(*made.get()) != typeid(*c.get())) {
+            const Component* copy = made.get();
+            const Component& original = *c;
+            if (!copy || typeid(*copy) != typeid(original)) {
                 EngineLog::LogWarning("a component of \"" + from.name_ + "\" is not reflected and was not copied");
                 continue;
             }

@@ -201,7 +201,10 @@ void ClassBinder::PushObject(lua_State* L, const std::shared_ptr<Object>& o, con
     }
     lua_pop(L, 1);
     const TypeInfo* type = o->Type();
-    if (!type) type = TypeRegistry::Instance().Find(typeid(*o));
+    if (!type) {
+        const Object& object = *o;
+        type = TypeRegistry::Instance().Find(typeid(object));
+    }
     if (!type) type = staticType;
     LuaUserdata* ud = NewUserdata(L);
     ud->kind = LuaUserdata::Kind::Object;

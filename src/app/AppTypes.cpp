@@ -20,7 +20,6 @@ void ReflectBattleSimulateComponet();
 void ReflectRoutineComponent();
 void ReflectTimerHelper();
 void ReflectTimerComponent();
-void ReflectSceneExtension();
 
 void RegisterAppTypes() {
     static bool registered = false;
@@ -43,7 +42,6 @@ void RegisterAppTypes() {
     ReflectRoutineComponent();
     ReflectTimerHelper();
     ReflectTimerComponent();
-    ReflectSceneExtension();
 }
 
 }  // namespace vornel::game

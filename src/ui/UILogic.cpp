@@ -30,6 +30,7 @@
 #include "src/app/YieldHelper.h"
 #include "src/hotupdate/AssetUtility.h"
 #include "src/lua/LuaComponent.h"
+#include "src/lua/ScriptCall.h"
 #include "src/ui/CloseUIFormEventArgs.h"
 #include "src/ui/ExceptGaussianBlur.h"
 #include "src/ui/GaussianBlur.h"
@@ -268,22 +269,11 @@ void UILogic::DropCallbacks() {
 
 template <class H, class... A>
 void UILogic::Call(const char* name, const H& callback, const A&... args) {
-    if (!callback) return;
-    try {
-        callback(args...);
-    } catch (const lua::LuaError& e) {
-        ReportError(std::string("\"") + name + "\"", e);
-    }
+    ScriptCall::Run([this] { return "UI form " + Name(); }, name, callback, args...);
 }
 
 void UILogic::ReportError(const std::string& what, const std::exception& error) const {
-    std::string message = error.what();
-    std::string traceback;
-    if (const auto* lua = dynamic_cast<const lua::LuaError*>(&error)) {
-        message = lua->Message();
-        traceback = lua->Traceback();
-    }
-    EngineLog::Write(LogType::Error, "UI form " + Name() + ": " + what + ": " + message, traceback);
+    ScriptCall::ReportError("UI form " + Name() + ": " + what, error);
 }
 
 void UILogic::SetVariable(const std::string& name, const Any& value) {

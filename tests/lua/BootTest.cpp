@@ -164,7 +164,7 @@ protected:
 
 TEST_F(DemoContent, RunsTheDemoScripts) {
     Step(120, 1.0f / 60);
-    EXPECT_EQ(host->ScriptCount(), 8u);
+    EXPECT_EQ(host->ScriptCount(), 10u);
     EXPECT_TRUE(procedures->GetProcedure<ProcedureLua>()->isDone);
     EXPECT_TRUE(LoggedContaining(LogType::Log, "demo event received: {\"frame\":0,\"greeting\":\"hello\"}"));
     EXPECT_TRUE(Logged(LogType::Log, "[English] Unpacking resources"));

@@ -226,11 +226,13 @@ TEST_F(PackTest, ThePackedDemoLoadsInPackageModeAndItsScriptsDecryptToTheirSourc
             EXPECT_EQ(packed.at(name), sources.at(name)) << name << " is copied as it is";
         }
     }
-    EXPECT_EQ(scripts, 8);
+    EXPECT_EQ(scripts, 10);
     EXPECT_EQ(ToText(packed.at(kPreloadList)),
+              "Assets/Game/BuildResources/LuaScripts/demo/arena.bytes\n"
               "Assets/Game/BuildResources/LuaScripts/demo/attack.bytes\n"
               "Assets/Game/BuildResources/LuaScripts/demo/greeter.bytes\n"
               "Assets/Game/BuildResources/LuaScripts/main.bytes\n"
+              "Assets/Game/BuildResources/LuaScripts/scene/arena.bytes\n"
               "Assets/Game/BuildResources/LuaScripts/ui/box.bytes\n"
               "Assets/Game/BuildResources/LuaScripts/ui/menu.bytes\n"
               "Assets/Game/BuildResources/LuaScripts/ui/menu_form.bytes\n"

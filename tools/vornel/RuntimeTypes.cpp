@@ -13,7 +13,9 @@
 #include "src/combat/CombatTypes.h"
 #include "src/hotupdate/preload/PreloadTypes.h"
 #include "src/net/NetTypes.h"
+#include "src/scene/SceneTypes.h"
 #include "src/ui/UiTypes.h"
+#include "src/util/UtilTypes.h"
 
 namespace vornel::tools {
 
@@ -32,6 +34,8 @@ void RegisterRuntimeTypes() {
     tween::RegisterTweenTypes();
     game::RegisterNetTypes();
     game::RegisterUiTypes();
+    game::RegisterUtilTypes();
+    game::RegisterSceneTypes();
 }
 
 }  // namespace vornel::tools

@@ -28,6 +28,13 @@ std::string Seconds(float s) {
     return text;
 }
 
+// Gives the pooled headers of results nobody will take back to the pool.
+void ReleaseHeaders(std::deque<NetworkConnection::Result>& results) {
+    for (auto& r : results)
+        if (r.header) ReferencePool::Release(std::exchange(r.header, nullptr));
+    results.clear();
+}
+
 }  // namespace
 
 NetworkConnection::NetworkConnection(asio::io_context& io, std::shared_ptr<PacketHelper> helper, Settings settings)
@@ -44,6 +51,7 @@ NetworkConnection::NetworkConnection(asio::io_context& io, std::shared_ptr<Packe
 NetworkConnection::~NetworkConnection() {
     // A header taken from the pool for a frame that never completed goes back to it.
     if (header_) ReferencePool::Release(header_);
+    ReleaseHeaders(results_);
 }
 
 std::string NetworkConnection::Where() const { return settings_.host + ":" + std::to_string(settings_.port); }
@@ -67,7 +75,11 @@ void NetworkConnection::Start() {
 }
 
 void NetworkConnection::Close() {
-    closedByOwner_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        closedByOwner_ = true;
+        ReleaseHeaders(results_);
+    }
     asio::post(io_, [self = shared_from_this()] { self->Finish(); });
 }
 
@@ -118,8 +130,12 @@ NetworkConnection::EnqueueStatus NetworkConnection::Enqueue(const Serializer& se
 }
 
 void NetworkConnection::Post(Result result) {
-    if (closedByOwner_) return;
     std::lock_guard lock(mutex_);
+    if (closedByOwner_) {
+        // The owner has gone: a frame read meanwhile goes back to the pool instead of waiting for ever.
+        if (result.header) ReferencePool::Release(std::exchange(result.header, nullptr));
+        return;
+    }
     results_.push_back(std::move(result));
 }
 

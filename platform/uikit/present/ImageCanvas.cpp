@@ -62,6 +62,8 @@ void ImageCanvas::Clear(const Color& color) {
     cairo_restore(cr_);
 }
 
+void ImageCanvas::Translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+
 void ImageCanvas::FillRect(const Rect& r, const Color& color, double opacity) {
     if (!Visible(r, color, opacity)) return;
     SetColor(color, opacity);

@@ -44,6 +44,8 @@ public:
     int Height() const { return height_; }
 
     void Clear(const Color& color);
+    // Moves the origin of every later drawing call by (dx, dy) pixels.
+    void Translate(double dx, double dy);
     void FillRect(const Rect& r, const Color& color, double opacity = 1);
     void FillRoundedRect(const Rect& r, double radius, const Color& color, double opacity = 1);
     void StrokeRoundedRect(const Rect& r, double radius, double lineWidth, const Color& color, double opacity = 1);

@@ -141,6 +141,8 @@ void UiPainter::Paint(const std::shared_ptr<UiObject>& root) {
     if (top) PaintObject(top, root->Alpha(), 1);
 }
 
+void UiPainter::PaintSubtree(const std::shared_ptr<UiObject>& object) { PaintObject(object, 1, 0); }
+
 void UiPainter::PaintChildren(const std::shared_ptr<UiObject>& object, double alpha, int depth) {
     const auto component = std::dynamic_pointer_cast<UiComponent>(object);
     if (!component) return;

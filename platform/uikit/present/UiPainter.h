@@ -15,6 +15,8 @@ class UiPainter {
 public:
     explicit UiPainter(ImageCanvas& canvas) : canvas_(canvas) {}
     void Paint(const std::shared_ptr<UiObject>& root);
+    // The object itself and its subtree (no stage blur), at their global rectangles.
+    void PaintSubtree(const std::shared_ptr<UiObject>& object);
 
 private:
     void PaintObject(const std::shared_ptr<UiObject>& object, double alpha, int depth);
