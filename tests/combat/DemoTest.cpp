@@ -21,7 +21,8 @@ TEST_P(Demo, TheAttackTreeReportsBackAndIsReturned) {
     RegisterCombatTypes();
     const char* src = std::getenv("VORNEL_SOURCE_DIR");
     const auto cwd = std::filesystem::current_path();
-    const auto data = std::filesystem::current_path() / "demo_tmp";
+    // A folder per entrance: the two cases may run at the same time.
+    const auto data = std::filesystem::current_path() / (std::string("demo_tmp_") + GetParam());
     std::filesystem::remove_all(data);
     Application::Reset();
     tools::RunOptions o;
