@@ -32,6 +32,11 @@ TEST(SceneEndToEnd, TheDemoArenaIsLoadedClickedRestartedAndUnloaded) {
         ASSERT_NE(found, std::string::npos) << step << "\n" << r.output;
         at = found + 1;
     }
+    // The helpers the scene's script calls answered as scripts expect.
+    for (const char* line :
+         {"helpers: #FFA000 is 1.00, 0.63, 0.00, 1.00", "helpers: 3 MiB is 3.000MB, a code: 8 characters",
+          "helpers: \"勇者🗡\" is 4 UTF-16 units", "helpers: the value tween ended at 10.0"})
+        EXPECT_TRUE(r.Contains(line)) << line;
     // The scene's own timer ran in both lives of its logic.
     const std::string timer = "arena scene: scene timer 1 fired after 500 ms, 1 clickable object(s)";
     const auto first = r.output.find(timer);
