@@ -141,6 +141,18 @@ TEST_F(ResourceComponentTest, ReferenceCountingHandsOutOneObjectUntilTheLastUnlo
     EXPECT_NE(again.asset, first.asset);
 }
 
+// Managers torn down after the resource manager (at shutdown) hand their assets back quietly: it let go of
+// everything when it was destroyed.
+TEST_F(ResourceComponentTest, AssetsHandedBackAfterItsDestructionAreNotReported) {
+    Write(kText, "x");
+    Outcome held = LoadNow(kText);
+    ASSERT_TRUE(held.success);
+    SceneObject::DestroyImmediate(resource);
+    LogCapture log;
+    resource->UnloadAsset(held.asset);
+    EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
+}
+
 TEST_F(ResourceComponentTest, ConcurrentLoadsOfOneNameReadAndParseOnce) {
     static std::atomic<int> parses{0};
     parses = 0;

@@ -332,6 +332,7 @@ struct ResourceComponent::State {
     std::unordered_map<std::string, Loaded> loaded;
     // The names each held asset is cached under (one, unless a loader hands out one object for several).
     std::unordered_multimap<const Object*, std::string> loadedNames;
+    bool destroyed = false;  // everything held was let go; managers torn down later may still hand assets back
     // The verified list of the package root, taken whole by a successful InitResources.
     std::optional<VersionList> versionList;
     std::string packageRoot;
@@ -709,6 +710,7 @@ void ResourceComponent::UnloadAsset(const std::shared_ptr<Object>& asset) {
         return;
     }
     // The first of its names, as names go, when one object is held under several.
+    if (state_->destroyed) return;
     auto [first, last] = state_->loadedNames.equal_range(asset.get());
     const std::string* name = nullptr;
     for (auto n = first; n != last; ++n)
@@ -792,6 +794,7 @@ void ResourceComponent::OnDestroy() {
     state_->pending.clear();
     state_->loaded.clear();
     state_->loadedNames.clear();
+    state_->destroyed = true;
     FrameworkComponent::OnDestroy();
 }
 
