@@ -6,7 +6,7 @@ packages=(
   liblua5.4-dev rapidjson-dev libpugixml-dev
   libssl-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev libasio-dev
   libzip-dev libcairo2-dev libpango1.0-dev libpng-dev fonts-wqy-microhei tmux libbullet-dev libavformat-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 sudo_cmd=()
