@@ -6,7 +6,7 @@
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/animation/Animator.h"
-#include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineDirector.h"
 #include "platform/engine/animation/Timeline.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -101,7 +101,7 @@ bool EngineExtension::isPlayAnimation(const std::shared_ptr<SceneObject>& object
     return animator && animator->HasController() && animator->GetCurrentAnimatorStateInfo(0).IsName(stateName);
 }
 
-void EngineExtension::SetBindValue(const std::shared_ptr<PlayableDirector>& director, const std::string& streamName,
+void EngineExtension::SetBindValue(const std::shared_ptr<TimelineDirector>& director, const std::string& streamName,
                                    const std::shared_ptr<Object>& value) {
     if (::vornel::IsNull(director)) return;
     if (const auto& timeline = director->GetPlayableAsset()) {

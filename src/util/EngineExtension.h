@@ -8,7 +8,7 @@
 
 namespace vornel {
 class Object;
-class PlayableDirector;
+class TimelineDirector;
 class SceneObject;
 }  // namespace vornel
 
@@ -44,7 +44,7 @@ public:
     static bool isPlayAnimation(const std::shared_ptr<SceneObject>& object, const std::string& stateName);
     // Binds `value` to the first output of the director's timeline with that stream name; logs "没找到: " and
     // the name when there is none.
-    static void SetBindValue(const std::shared_ptr<PlayableDirector>& director, const std::string& streamName,
+    static void SetBindValue(const std::shared_ptr<TimelineDirector>& director, const std::string& streamName,
                              const std::shared_ptr<Object>& value);
     static void SetLightIntensity(const std::shared_ptr<SceneObject>& object, float intensity);
     // 0 without a light on the object.

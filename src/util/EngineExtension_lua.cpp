@@ -1,6 +1,6 @@
 #include "platform/engine/ReflectionHelpers.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineDirector.h"
 #include "src/util/EngineExtension.h"
 
 namespace vornel::game {

@@ -5,7 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/animation/SkeletalComponent.h"
-#include "platform/engine/animation/SkeletonAnimation.h"
+#include "platform/engine/animation/SkeletalAnimation.h"
 #include "platform/engine/animation/SkeletonAnimator.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Renderer.h"
@@ -97,7 +97,7 @@ std::vector<std::shared_ptr<Material>> TweenUtility::Materials(const std::shared
     if (animatorKind)
         skeletal = object->GetComponent<SkeletonAnimator>();
     else
-        skeletal = object->GetComponent<SkeletonAnimation>();
+        skeletal = object->GetComponent<SkeletalAnimation>();
     if (skeletal) {
         for (const auto& m : skeletal->MaskMaterials())
             if (!IsNull(m)) out.push_back(m);

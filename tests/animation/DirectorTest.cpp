@@ -4,7 +4,7 @@
 #include "platform/engine/ContentError.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/animation/AnimationTypes.h"
-#include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineDirector.h"
 #include "platform/engine/animation/TimelineClipAsset.h"
 #include "platform/engine/animation/TimelineClipBehaviour.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -23,10 +23,10 @@ std::vector<std::string>& Hooks() {
 class ShakeBehaviour : public TimelineClipBehaviour {
 public:
     explicit ShakeBehaviour(std::string label) : label_(std::move(label)) {}
-    void OnPlayableCreate(PlayableDirector&) override { Hooks().push_back(label_ + ".create"); }
-    void OnClipPlay(PlayableDirector&) override { Hooks().push_back(label_ + ".play"); }
-    void OnClipPause(PlayableDirector&) override { Hooks().push_back(label_ + ".pause"); }
-    void OnPlayableDestroy(PlayableDirector&) override { Hooks().push_back(label_ + ".destroy"); }
+    void OnPlayableCreate(TimelineDirector&) override { Hooks().push_back(label_ + ".create"); }
+    void OnClipPlay(TimelineDirector&) override { Hooks().push_back(label_ + ".play"); }
+    void OnClipPause(TimelineDirector&) override { Hooks().push_back(label_ + ".pause"); }
+    void OnPlayableDestroy(TimelineDirector&) override { Hooks().push_back(label_ + ".destroy"); }
 
 private:
     std::string label_;
@@ -36,7 +36,7 @@ private:
 class ShakeAsset : public TimelineClipAsset {
 public:
     const TypeInfo* Type() const override { return TypeRegistry::Instance().Find<ShakeAsset>(); }
-    std::shared_ptr<TimelineClipBehaviour> CreatePlayable(PlayableDirector&) override {
+    std::shared_ptr<TimelineClipBehaviour> CreatePlayable(TimelineDirector&) override {
         return std::make_shared<ShakeBehaviour>(audio);
     }
     std::string audio = "default";
@@ -68,10 +68,10 @@ protected:
         Hooks().clear();
         WriteContent("Timelines/BossIntro.timeline", kTimeline);
         WriteContent("Timelines/Boss.tpl", R"({"components": [
-            {"type": "PlayableDirector",
+            {"type": "TimelineDirector",
              "fields": {"playableAsset": {"asset": "BossIntro.timeline"}, "playOnAwake": false}}
         ]})");
-        director = ObjectTemplate::Load("Timelines/Boss.tpl")->Instantiate()->GetComponent<PlayableDirector>();
+        director = ObjectTemplate::Load("Timelines/Boss.tpl")->Instantiate()->GetComponent<TimelineDirector>();
     }
 
     std::vector<std::string> Frames(int n) {
@@ -79,7 +79,7 @@ protected:
         return std::exchange(Hooks(), {});
     }
 
-    std::shared_ptr<PlayableDirector> director;
+    std::shared_ptr<TimelineDirector> director;
 };
 
 TEST_F(DirectorTest, ClipsPlayAndPauseAsTimePassesThem) {

@@ -304,6 +304,11 @@ TEST_F(SceneSwitchTest, ScriptsDriveScenesThroughTheSceneManager) {
     Lua().DoString(R"(
         assert(SceneExtension.ActiveScenePath == "Assets/Game/Start.scn")
         ClientApp.Scene:LoadSceneAddLogic("Arena", SceneLuaData("scene.arena", "from lua"))
+    )",
+                   "driver");
+    // One load at a time: the resource workers may finish two in either order.
+    ASSERT_TRUE(StepUntil([&] { return LogicOf("Arena") != nullptr; }));
+    Lua().DoString(R"(
         local e = SceneLoadEvent()
         e.userData = 3
         e.Success = function(path, duration, data) Record("loaded " .. path .. " " .. data) end

@@ -17,19 +17,19 @@ protected:
         lua->ExposeTypes();
         lua->SetGlobal("Scene", Any(scenes));
         lua->DoString("got = {}", "setup");
-        auto toLua = [this](const char* code) {
+        auto asScript = [this](const char* code) {
             return [this, code](auto, std::shared_ptr<GameEventArgs> e) {
                 lua->SetGlobal("rec", Any(e));
                 lua->DoString(code, "handler");
             };
         };
         events->Subscribe(LoadSceneSuccessEventArgs::EventId(),
-                          toLua("got[#got + 1] = {kind = 'loaded', name = rec.SceneAssetName, ud = rec.UserData}"));
+                          asScript("got[#got + 1] = {kind = 'loaded', name = rec.SceneAssetName, ud = rec.UserData}"));
         events->Subscribe(LoadSceneFailureEventArgs::EventId(),
-                          toLua("got[#got + 1] = {kind = 'failed', name = rec.SceneAssetName, ud = rec.UserData, "
+                          asScript("got[#got + 1] = {kind = 'failed', name = rec.SceneAssetName, ud = rec.UserData, "
                                 "message = rec.ErrorMessage}"));
         events->Subscribe(UnloadSceneSuccessEventArgs::EventId(),
-                          toLua("got[#got + 1] = {kind = 'unloaded', name = rec.SceneAssetName, ud = rec.UserData}"));
+                          asScript("got[#got + 1] = {kind = 'unloaded', name = rec.SceneAssetName, ud = rec.UserData}"));
     }
     void TearDown() override {
         SceneManagerFixture::TearDown();

@@ -4,7 +4,7 @@
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/AnimatorController.h"
-#include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineDirector.h"
 #include "platform/engine/animation/Timeline.h"
 #include "platform/engine/animation/TimelineTrack.h"
 #include "platform/engine/render/Light.h"
@@ -156,7 +156,7 @@ TEST_F(UtilTest, SetBindValueBindsTheNamedOutputOrLogsItsName) {
         track->name = name;
         timeline->tracks.push_back(track);
     }
-    auto director = SceneObject::Create("director")->AddComponent<PlayableDirector>();
+    auto director = SceneObject::Create("director")->AddComponent<TimelineDirector>();
     director->SetPlayableAsset(timeline);
     auto hero = SceneObject::Create("hero");
     X::SetBindValue(director, "Hero", hero);

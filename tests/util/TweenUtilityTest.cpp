@@ -2,7 +2,7 @@
 
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/animation/SkeletonAnimation.h"
+#include "platform/engine/animation/SkeletalAnimation.h"
 #include "platform/engine/animation/SkeletonAnimator.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "src/util/TweenUtility.h"
@@ -197,7 +197,7 @@ TEST_F(UtilTest, SkeletalModelsFadeTheMaterialSetOfTheirMaskInteraction) {
     for (const auto& c : cases) {
         auto object = SceneObject::Create("skeletal");
         object->AddComponent<MeshRenderer>()->SetSharedMaterial(MaterialWith("renderer", {"_DissolveAmount"}));
-        auto skeleton = object->AddComponent<SkeletonAnimation>();
+        auto skeleton = object->AddComponent<SkeletalAnimation>();
         skeleton->maskDisabledMaterials = {MaterialWith("disabled", {"_DissolveAmount"})};
         skeleton->insideMaskMaterials = {MaterialWith("inside", {"_DissolveAmount"})};
         skeleton->outsideMaskMaterials = {MaterialWith("outside", {"_DissolveAmount"})};

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(UtilLuaTest, TweensReportToLuaFunctionsAndSurviveTheirErrors) {
+TEST_F(UtilLuaTest, TweensReportToScriptFunctionsAndSurviveTheirErrors) {
     Run(R"(
         seen, done = {}, 0
         TweenUtility.TweenFloatValue(0, function(v) seen[#seen + 1] = v end, 1, 1, function() done = done + 1 end)

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(LuaWebRequestTest, ChoosesTheRequestKindByTheSecondArgument) {
     lua->DoString(R"(
-        local form = WWWForm()
+        local form = WebForm()
         form:AddField("name", "a&b")
         form:AddField("note", "x = y")
         assert(form.Count == 2 and form:GetFieldName(1) == "note" and form:GetFieldValue(0) == "a&b")

@@ -15,7 +15,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/framework/FrameworkException.h"
-#include "platform/framework/webrequest/WWWForm.h"
+#include "platform/framework/webrequest/WebForm.h"
 #include "tests/framework/LogCapture.h"
 #include "tests/webrequest/WebRequestFixture.h"
 
@@ -51,7 +51,7 @@ private:
 class WebRequestComponentTest : public test::WebRequestFixture {};
 
 TEST_F(WebRequestComponentTest, GetHandsOverTheBodyAndTheUserDataOnTheMainThread) {
-    auto marker = std::make_shared<WWWForm>();  // any object can travel as user data
+    auto marker = std::make_shared<WebForm>();  // any object can travel as user data
     struct Case {
         std::string path;
         Any userData;
@@ -88,7 +88,7 @@ TEST_F(WebRequestComponentTest, GetHandsOverTheBodyAndTheUserDataOnTheMainThread
 }
 
 TEST_F(WebRequestComponentTest, PostsFormFieldsInOrderAndRawBytesAsTheyAre) {
-    auto form = std::make_shared<WWWForm>();
+    auto form = std::make_shared<WebForm>();
     form->AddField("amp", "a&b");
     form->AddField("eq", "x=y");
     form->AddField("space", "two words");

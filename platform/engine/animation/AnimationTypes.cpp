@@ -9,7 +9,7 @@ namespace vornel {
 void ReflectAnimationClip();
 void ReflectAnimatorController();
 void ReflectAnimator();
-void ReflectPlayableDirector();
+void ReflectTimelineDirector();
 void ReflectSkeletalComponent();
 
 void RegisterAnimationTypes() {
@@ -19,7 +19,7 @@ void RegisterAnimationTypes() {
         ReflectAnimationClip();
         ReflectAnimatorController();
         ReflectAnimator();
-        ReflectPlayableDirector();
+        ReflectTimelineDirector();
         ReflectSkeletalComponent();
     });
 }

@@ -2,14 +2,14 @@
 
 #include "platform/core/Type.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/animation/SkeletonAnimation.h"
+#include "platform/engine/animation/SkeletalAnimation.h"
 #include "platform/engine/animation/SkeletonAnimator.h"
 #include "platform/engine/render/Material.h"
 
 namespace vornel {
 
 const TypeInfo* SkeletalComponent::Type() const { return TypeRegistry::Instance().Find<SkeletalComponent>(); }
-const TypeInfo* SkeletonAnimation::Type() const { return TypeRegistry::Instance().Find<SkeletonAnimation>(); }
+const TypeInfo* SkeletalAnimation::Type() const { return TypeRegistry::Instance().Find<SkeletalAnimation>(); }
 const TypeInfo* SkeletonAnimator::Type() const { return TypeRegistry::Instance().Find<SkeletonAnimator>(); }
 
 void SkeletalComponent::Awake() { Initialize(false); }
@@ -43,14 +43,14 @@ void SkeletalComponent::Initialize(bool overwrite) {
     skeleton_ = std::make_shared<Skeleton>();
 }
 
-void SkeletonAnimation::Initialize(bool overwrite) {
+void SkeletalAnimation::Initialize(bool overwrite) {
     if (IsValid() && !overwrite) return;
     SkeletalComponent::Initialize(true);
-    state_ = std::make_shared<SkeletonAnimationState>(data_);
+    state_ = std::make_shared<SkeletalAnimationState>(data_);
     if (!animationName_.empty() && data_) state_->SetAnimation(0, animationName_, loop);
 }
 
-void SkeletonAnimation::SetAnimationName(const std::string& name) {
+void SkeletalAnimation::SetAnimationName(const std::string& name) {
     animationName_ = name;
     if (!state_) return;
     if (name.empty())
@@ -59,7 +59,7 @@ void SkeletonAnimation::SetAnimationName(const std::string& name) {
         state_->SetAnimation(0, name, loop);
 }
 
-void SkeletonAnimation::Update() {
+void SkeletalAnimation::Update() {
     if (state_) state_->Update(Time::DeltaTime() * timeScale);
 }
 

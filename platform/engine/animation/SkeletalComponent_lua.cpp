@@ -1,5 +1,5 @@
 #include "platform/engine/ReflectionHelpers.h"
-#include "platform/engine/animation/SkeletonAnimation.h"
+#include "platform/engine/animation/SkeletalAnimation.h"
 #include "platform/engine/animation/SkeletonAnimator.h"
 #include "platform/engine/render/Material.h"
 #include "platform/luabind/ContainerConvert.h"
@@ -53,15 +53,15 @@ void ReflectSkeletalComponent() {
         .Field("delay", &SkeletonTrackEntry::delay)
         .Property("isComplete", &SkeletonTrackEntry::IsComplete)
         .Property("completedLoops", &SkeletonTrackEntry::CompletedLoops);
-    TypeBuilder<SkeletonAnimationState>("SkeletonAnimationState")
-        .Field("timeScale", &SkeletonAnimationState::timeScale)
-        .Property("trackCount", &SkeletonAnimationState::TrackCount)
-        .Method("SetAnimation", &SkeletonAnimationState::SetAnimation)
-        .Method("AddAnimation", &SkeletonAnimationState::AddAnimation)
-        .Method("GetCurrent", &SkeletonAnimationState::GetCurrent)
-        .Method("ClearTrack", &SkeletonAnimationState::ClearTrack)
-        .Method("ClearTracks", &SkeletonAnimationState::ClearTracks)
-        .Method("Update", &SkeletonAnimationState::Update);
+    TypeBuilder<SkeletalAnimationState>("SkeletalAnimationState")
+        .Field("timeScale", &SkeletalAnimationState::timeScale)
+        .Property("trackCount", &SkeletalAnimationState::TrackCount)
+        .Method("SetAnimation", &SkeletalAnimationState::SetAnimation)
+        .Method("AddAnimation", &SkeletalAnimationState::AddAnimation)
+        .Method("GetCurrent", &SkeletalAnimationState::GetCurrent)
+        .Method("ClearTrack", &SkeletalAnimationState::ClearTrack)
+        .Method("ClearTracks", &SkeletalAnimationState::ClearTracks)
+        .Method("Update", &SkeletalAnimationState::Update);
 
     using S = SkeletalComponent;
     auto b = TypeBuilder<S>("SkeletalComponent");
@@ -85,13 +85,13 @@ void ReflectSkeletalComponent() {
     reflection::ReadOnly<S, lua::Array<std::shared_ptr<Material>>>(
         info, "maskMaterials", [](S& s) { return lua::Array<std::shared_ptr<Material>>(s.MaskMaterials()); });
 
-    TypeBuilder<SkeletonAnimation>("SkeletonAnimation")
+    TypeBuilder<SkeletalAnimation>("SkeletalAnimation")
         .Base<SkeletalComponent>()
         .Constructor<>()
-        .Field("timeScale", &SkeletonAnimation::timeScale)
-        .Field("loop", &SkeletonAnimation::loop)
-        .Property("animationName", &SkeletonAnimation::AnimationName, &SkeletonAnimation::SetAnimationName)
-        .Property("state", &SkeletonAnimation::State);
+        .Field("timeScale", &SkeletalAnimation::timeScale)
+        .Field("loop", &SkeletalAnimation::loop)
+        .Property("animationName", &SkeletalAnimation::AnimationName, &SkeletalAnimation::SetAnimationName)
+        .Property("state", &SkeletalAnimation::State);
     TypeBuilder<SkeletonAnimator>("SkeletonAnimator").Base<SkeletalComponent>().Constructor<>();
 }
 

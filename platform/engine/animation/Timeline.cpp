@@ -185,7 +185,7 @@ std::shared_ptr<TimelineTrack> ReadTrack(const Json& j, const std::string& sourc
 
 const TypeInfo* TimelineClipBehaviour::Type() const { return TypeRegistry::Instance().Find<TimelineClipBehaviour>(); }
 const TypeInfo* TimelineClipAsset::Type() const { return TypeRegistry::Instance().Find<TimelineClipAsset>(); }
-std::shared_ptr<TimelineClipBehaviour> TimelineClipAsset::CreatePlayable(PlayableDirector& /*director*/) {
+std::shared_ptr<TimelineClipBehaviour> TimelineClipAsset::CreatePlayable(TimelineDirector& /*director*/) {
     return nullptr;
 }
 const TypeInfo* TimelineClip::Type() const { return TypeRegistry::Instance().Find<TimelineClip>(); }

@@ -7,7 +7,7 @@
 namespace vornel {
 
 class TimelineClipBehaviour;
-class PlayableDirector;
+class TimelineDirector;
 
 // The asset of a timeline clip (a reflected class derived from this one, named in the timeline's description).
 // CreatePlayable makes the clip's behaviour for a director; null for a clip that does nothing.
@@ -15,7 +15,7 @@ class TimelineClipAsset : public Object {
 public:
     const TypeInfo* Type() const override;
 
-    virtual std::shared_ptr<TimelineClipBehaviour> CreatePlayable(PlayableDirector& director);
+    virtual std::shared_ptr<TimelineClipBehaviour> CreatePlayable(TimelineDirector& director);
 };
 
 }  // namespace vornel

@@ -4,7 +4,7 @@
 
 namespace vornel {
 
-class PlayableDirector;
+class TimelineDirector;
 
 // What a timeline clip does while its director plays: made by the clip's asset when the director builds its
 // graph (at Play), told when its clip starts and stops playing, every frame while it plays, and when the graph is
@@ -13,12 +13,12 @@ class TimelineClipBehaviour : public Object {
 public:
     const TypeInfo* Type() const override;
 
-    virtual void OnPlayableCreate(PlayableDirector& /*director*/) {}
-    virtual void OnClipPlay(PlayableDirector& /*director*/) {}
-    virtual void OnClipPause(PlayableDirector& /*director*/) {}
+    virtual void OnPlayableCreate(TimelineDirector& /*director*/) {}
+    virtual void OnClipPlay(TimelineDirector& /*director*/) {}
+    virtual void OnClipPause(TimelineDirector& /*director*/) {}
     // `clipTime` is the time into the clip.
-    virtual void OnClipFrame(PlayableDirector& /*director*/, double /*clipTime*/) {}
-    virtual void OnPlayableDestroy(PlayableDirector& /*director*/) {}
+    virtual void OnClipFrame(TimelineDirector& /*director*/, double /*clipTime*/) {}
+    virtual void OnPlayableDestroy(TimelineDirector& /*director*/) {}
 };
 
 }  // namespace vornel

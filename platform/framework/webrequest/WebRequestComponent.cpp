@@ -11,7 +11,7 @@
 #include "platform/framework/FrameworkException.h"
 #include "platform/framework/FrameworkLog.h"
 #include "platform/framework/ReferencePool.h"
-#include "platform/framework/webrequest/WWWForm.h"
+#include "platform/framework/webrequest/WebForm.h"
 #include "platform/framework/webrequest/WebRequestFailureEventArgs.h"
 #include "platform/framework/webrequest/WebRequestStartEventArgs.h"
 #include "platform/framework/webrequest/WebRequestSuccessEventArgs.h"
@@ -37,9 +37,9 @@ std::int32_t WebRequestComponent::AddWebRequest(const std::string& webRequestUri
     return Add(webRequestUri, true, postData, "application/octet-stream", userData);
 }
 
-std::int32_t WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const std::shared_ptr<WWWForm>& form,
+std::int32_t WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const std::shared_ptr<WebForm>& form,
                                                 const Any& userData) {
-    return Add(webRequestUri, true, IsNull(form) ? Bytes() : form->Data(), WWWForm::kContentType, userData);
+    return Add(webRequestUri, true, IsNull(form) ? Bytes() : form->Data(), WebForm::kContentType, userData);
 }
 
 std::int32_t WebRequestComponent::Add(const std::string& uri, bool post, Bytes body, const char* contentType,

@@ -11,7 +11,7 @@
 
 namespace vornel::fw {
 
-class WWWForm;
+class WebForm;
 
 // The framework's web-request manager. Each AddWebRequest returns a new serial id at once; the
 // transfer runs on the component's worker thread. The component's Update hands the results back
@@ -37,7 +37,7 @@ public:
     std::int32_t AddWebRequest(const std::string& webRequestUri, const Bytes& postData, const Any& userData);
     // POST of the form's encoded fields ("application/x-www-form-urlencoded"); a null form posts
     // an empty body.
-    std::int32_t AddWebRequest(const std::string& webRequestUri, const std::shared_ptr<WWWForm>& form,
+    std::int32_t AddWebRequest(const std::string& webRequestUri, const std::shared_ptr<WebForm>& form,
                                const Any& userData);
 
     // False when the request is unknown or has already finished.

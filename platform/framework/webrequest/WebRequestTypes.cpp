@@ -4,7 +4,7 @@
 
 namespace vornel::fw {
 
-void ReflectWWWForm();
+void ReflectWebForm();
 void ReflectWebRequestStartEventArgs();
 void ReflectWebRequestSuccessEventArgs();
 void ReflectWebRequestFailureEventArgs();
@@ -15,7 +15,7 @@ void RegisterWebRequestTypes() {
     if (registered) return;
     registered = true;
     RegisterFrameworkTypes();
-    ReflectWWWForm();
+    ReflectWebForm();
     ReflectWebRequestStartEventArgs();
     ReflectWebRequestSuccessEventArgs();
     ReflectWebRequestFailureEventArgs();

@@ -7,7 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
 #include "platform/framework/FrameworkLog.h"
-#include "platform/framework/webrequest/WWWForm.h"
+#include "platform/framework/webrequest/WebForm.h"
 #include "platform/framework/webrequest/WebRequestComponent.h"
 #include "src/app/ClientApp.h"
 #include "src/app/RuntimeConfig.h"
@@ -100,7 +100,7 @@ void ResourceExtension::RequestVersion(const std::shared_ptr<fw::ResourceCompone
         if (errorCallback) errorCallback(errorMsg);
     };
 
-    auto form = std::make_shared<fw::WWWForm>();
+    auto form = std::make_shared<fw::WebForm>();
     const std::string platform = PlatformCode();
     const std::string identity = ReadDeviceIdentity();
     const std::string mac = is_used_whitelist ? identity : kNoWhitelist;

@@ -2,7 +2,7 @@
 
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/animation/AnimationTypes.h"
-#include "platform/engine/animation/SkeletonAnimation.h"
+#include "platform/engine/animation/SkeletalAnimation.h"
 #include "platform/engine/animation/SkeletonAnimator.h"
 #include "platform/engine/render/Material.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -10,7 +10,7 @@
 namespace vornel::test {
 namespace {
 
-class SkeletonAnimationTest : public EngineTest {
+class SkeletalAnimationTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -18,18 +18,18 @@ protected:
         WriteContent("Skeletal2D/Cat/Cat.skeleton", R"({"name": "cat", "animations": {"idle": 1.5, "jump": 0.5}})");
         WriteContent("Skeletal2D/Cat/Plain.mat", R"({"name": "plain"})");
         WriteContent("Skeletal2D/Cat/Inside.mat", R"({"name": "inside", "properties": {"_DissolveAmount": 0}})");
-        WriteContent("Skeletal2D/Cat/Cat.tpl", R"({"components": [{"type": "SkeletonAnimation", "fields": {
+        WriteContent("Skeletal2D/Cat/Cat.tpl", R"({"components": [{"type": "SkeletalAnimation", "fields": {
             "skeletonData": {"asset": "Cat.skeleton"}, "loop": true, "animationName": "idle",
             "maskInteraction": "InsideMask",
             "maskDisabledMaterials": [{"asset": "Plain.mat"}],
             "insideMaskMaterials": [{"asset": "Inside.mat"}, {"asset": "Plain.mat"}]}}]})");
-        cat = ObjectTemplate::Load("Skeletal2D/Cat/Cat.tpl")->Instantiate()->GetComponent<SkeletonAnimation>();
+        cat = ObjectTemplate::Load("Skeletal2D/Cat/Cat.tpl")->Instantiate()->GetComponent<SkeletalAnimation>();
     }
 
-    std::shared_ptr<SkeletonAnimation> cat;
+    std::shared_ptr<SkeletalAnimation> cat;
 };
 
-TEST_F(SkeletonAnimationTest, TheStartAnimationPlaysAndAdvancesWithTheTimeScale) {
+TEST_F(SkeletalAnimationTest, TheStartAnimationPlaysAndAdvancesWithTheTimeScale) {
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->skeletonDataName, "cat");
     auto idle = cat->State()->GetCurrent(0);
@@ -49,14 +49,14 @@ TEST_F(SkeletonAnimationTest, TheStartAnimationPlaysAndAdvancesWithTheTimeScale)
     EXPECT_FLOAT_EQ(cat->State()->GetCurrent(0)->time, 0.25f);
 }
 
-TEST_F(SkeletonAnimationTest, UnknownAnimationsAreErrorsAndChangeNothing) {
+TEST_F(SkeletalAnimationTest, UnknownAnimationsAreErrorsAndChangeNothing) {
     EXPECT_EQ(cat->State()->SetAnimation(0, "fly", true), nullptr);
     EXPECT_EQ(CountLogs(LogType::Error), 1);
     EXPECT_EQ(cat->State()->GetCurrent(0)->animationName, "idle");
     EXPECT_EQ(cat->State()->SetAnimation(-1, "idle", true), nullptr);
 }
 
-TEST_F(SkeletonAnimationTest, MaskMaterialsFollowTheInteraction) {
+TEST_F(SkeletalAnimationTest, MaskMaterialsFollowTheInteraction) {
     ASSERT_EQ(cat->MaskMaterials().size(), 2u);
     EXPECT_EQ(cat->MaskMaterials()[0]->Name(), "inside");
     EXPECT_EQ(cat->MaskMaterials()[1], cat->maskDisabledMaterials[0]);  // one material per file
@@ -66,7 +66,7 @@ TEST_F(SkeletonAnimationTest, MaskMaterialsFollowTheInteraction) {
     EXPECT_EQ(cat->MaskMaterials()[0]->Name(), "plain");
 }
 
-TEST_F(SkeletonAnimationTest, InitializeWithOverwriteStartsOver) {
+TEST_F(SkeletalAnimationTest, InitializeWithOverwriteStartsOver) {
     cat->GetSkeleton()->SetAlpha(0.2f);
     engine->Step(0.5f);
     cat->Initialize(false);  // built already: nothing happens

@@ -1,13 +1,13 @@
 #include "platform/engine/ReflectionHelpers.h"
-#include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineDirector.h"
 #include "platform/engine/animation/TimelineClipAsset.h"
 #include "platform/engine/animation/TimelineClipBehaviour.h"
 #include "platform/luabind/ContainerConvert.h"
 
 namespace vornel {
 
-void ReflectPlayableDirector() {
-    using D = PlayableDirector;
+void ReflectTimelineDirector() {
+    using D = TimelineDirector;
     ReflectEnum<DirectorState>("DirectorState", {{"Paused", 0}, {"Playing", 1}});
     ReflectEnum<TimelineEndMode>("TimelineEndMode", {{"Hold", 0}, {"Loop", 1}, {"Stop", 2}});
     ReflectEnum<DirectorTimeMode>("DirectorTimeMode", {{"Scaled", 1}, {"Unscaled", 2}, {"Manual", 3}});
@@ -38,7 +38,7 @@ void ReflectPlayableDirector() {
     reflection::ReadOnly<Timeline, lua::Array<TimelineOutput>>(
         timeline.Info(), "outputs", [](Timeline& t) { return lua::Array<TimelineOutput>(t.Outputs()); });
 
-    auto b = TypeBuilder<D>("PlayableDirector");
+    auto b = TypeBuilder<D>("TimelineDirector");
     b.Base<Component>()
         .Constructor<>()
         .Field("endMode", &D::endMode)

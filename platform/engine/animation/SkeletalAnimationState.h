@@ -17,9 +17,9 @@ class SkeletonData;
 // AddAnimation queues one that starts `delay` seconds into the previous one (when delay is 0 or less: when the
 // previous completes, or at once on an empty track). Update advances every track by delta × timeScale × the
 // entry's timeScale. An animation the data does not have is an error log and gives none.
-class SkeletonAnimationState final : public Object {
+class SkeletalAnimationState final : public Object {
 public:
-    explicit SkeletonAnimationState(std::shared_ptr<SkeletonData> data = nullptr) : data_(std::move(data)) {}
+    explicit SkeletalAnimationState(std::shared_ptr<SkeletonData> data = nullptr) : data_(std::move(data)) {}
     const TypeInfo* Type() const override;
 
     float timeScale = 1;

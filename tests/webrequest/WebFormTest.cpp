@@ -3,17 +3,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/framework/webrequest/WWWForm.h"
+#include "platform/framework/webrequest/WebForm.h"
 
 namespace vornel::fw {
 namespace {
 
-std::string Body(const WWWForm& form) {
+std::string Body(const WebForm& form) {
     Bytes b = form.Data();
     return std::string(b.begin(), b.end());
 }
 
-TEST(WWWFormTest, EncodesEveryByteThatIsNotPlain) {
+TEST(WebFormTest, EncodesEveryByteThatIsNotPlain) {
     struct Case {
         const char* text;
         const char* encoded;
@@ -28,12 +28,12 @@ TEST(WWWFormTest, EncodesEveryByteThatIsNotPlain) {
         {"h\xC3\xA9llo \xE2\x9C\x93", "h%C3%A9llo+%E2%9C%93"},
         {"line\r\nend\t", "line%0D%0Aend%09"},
     };
-    for (const auto& c : cases) EXPECT_EQ(WWWForm::Encode(c.text), c.encoded) << c.text;
-    EXPECT_EQ(WWWForm::Encode(std::string("a\0b", 3)), "a%00b");
+    for (const auto& c : cases) EXPECT_EQ(WebForm::Encode(c.text), c.encoded) << c.text;
+    EXPECT_EQ(WebForm::Encode(std::string("a\0b", 3)), "a%00b");
 }
 
-TEST(WWWFormTest, KeepsFieldsInInsertionOrderIncludingRepeatedNames) {
-    WWWForm form;
+TEST(WebFormTest, KeepsFieldsInInsertionOrderIncludingRepeatedNames) {
+    WebForm form;
     EXPECT_EQ(Body(form), "");
     form.AddField("version", "1.0.3");
     form.AddField("mac", "a b&c");

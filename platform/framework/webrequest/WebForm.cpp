@@ -1,23 +1,23 @@
-#include "platform/framework/webrequest/WWWForm.h"
+#include "platform/framework/webrequest/WebForm.h"
 
 #include <stdexcept>
 
 namespace vornel::fw {
 
-void WWWForm::AddField(const std::string& fieldName, const std::string& value) { fields_.emplace_back(fieldName, value); }
+void WebForm::AddField(const std::string& fieldName, const std::string& value) { fields_.emplace_back(fieldName, value); }
 
-const std::pair<std::string, std::string>& WWWForm::At(std::int32_t index) const {
+const std::pair<std::string, std::string>& WebForm::At(std::int32_t index) const {
     if (index < 0 || index >= Count())
         throw std::out_of_range("field index " + std::to_string(index) + " out of range for a form of " +
                                 std::to_string(Count()) + " fields");
     return fields_[static_cast<std::size_t>(index)];
 }
 
-const std::string& WWWForm::GetFieldName(std::int32_t index) const { return At(index).first; }
+const std::string& WebForm::GetFieldName(std::int32_t index) const { return At(index).first; }
 
-const std::string& WWWForm::GetFieldValue(std::int32_t index) const { return At(index).second; }
+const std::string& WebForm::GetFieldValue(std::int32_t index) const { return At(index).second; }
 
-Bytes WWWForm::Data() const {
+Bytes WebForm::Data() const {
     std::string body;
     for (const auto& [name, value] : fields_) {
         if (!body.empty()) body += '&';
@@ -28,7 +28,7 @@ Bytes WWWForm::Data() const {
     return Bytes(body.begin(), body.end());
 }
 
-std::string WWWForm::Encode(const std::string& text) {
+std::string WebForm::Encode(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());

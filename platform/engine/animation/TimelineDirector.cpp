@@ -1,4 +1,4 @@
-#include "platform/engine/animation/PlayableDirector.h"
+#include "platform/engine/animation/TimelineDirector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +24,11 @@ void Guarded(F&& f) {
 
 }  // namespace
 
-PlayableDirector::~PlayableDirector() = default;
+TimelineDirector::~TimelineDirector() = default;
 
-const TypeInfo* PlayableDirector::Type() const { return TypeRegistry::Instance().Find<PlayableDirector>(); }
+const TypeInfo* TimelineDirector::Type() const { return TypeRegistry::Instance().Find<TimelineDirector>(); }
 
-void PlayableDirector::OnEnable() {
+void TimelineDirector::OnEnable() {
     if (!awoken_) {
         awoken_ = true;
         time_ = initialTime;
@@ -36,19 +36,19 @@ void PlayableDirector::OnEnable() {
     }
 }
 
-void PlayableDirector::OnDisable() {
+void TimelineDirector::OnDisable() {
     if (state_ == DirectorState::Playing) Pause();
 }
 
-void PlayableDirector::OnDestroy() { DestroyGraph(); }
+void TimelineDirector::OnDestroy() { DestroyGraph(); }
 
-void PlayableDirector::SetPlayableAsset(const std::shared_ptr<Timeline>& asset) {
+void TimelineDirector::SetPlayableAsset(const std::shared_ptr<Timeline>& asset) {
     if (asset == asset_) return;
     if (graph_) Stop();
     asset_ = asset;
 }
 
-void PlayableDirector::BuildGraph() {
+void TimelineDirector::BuildGraph() {
     runs_.clear();
     graph_ = true;
     if (!asset_) return;
@@ -64,7 +64,7 @@ void PlayableDirector::BuildGraph() {
         if (run.behaviour) Guarded([&] { run.behaviour->OnPlayableCreate(*this); });
 }
 
-void PlayableDirector::DestroyGraph() {
+void TimelineDirector::DestroyGraph() {
     if (!graph_) return;
     auto runs = std::move(runs_);
     runs_.clear();
@@ -75,7 +75,7 @@ void PlayableDirector::DestroyGraph() {
         if (run.behaviour) Guarded([&] { run.behaviour->OnPlayableDestroy(*this); });
 }
 
-bool PlayableDirector::Inside(const TimelineClip& clip) const {
+bool TimelineDirector::Inside(const TimelineClip& clip) const {
     if (time_ >= clip.start && time_ < clip.End()) return true;
     // Held at the end, a clip that ends there stays on its last frame.
     const double duration = Duration();
@@ -83,7 +83,7 @@ bool PlayableDirector::Inside(const TimelineClip& clip) const {
            clip.duration > 0;
 }
 
-void PlayableDirector::Apply() {
+void TimelineDirector::Apply() {
     const bool playing = state_ == DirectorState::Playing;
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         ClipRun& run = runs_[i];
@@ -102,9 +102,9 @@ void PlayableDirector::Apply() {
     }
 }
 
-void PlayableDirector::Play() {
+void TimelineDirector::Play() {
     if (!asset_) {
-        EngineLog::LogWarning("PlayableDirector of \"" + Name() + "\": no playable asset to play");
+        EngineLog::LogWarning("TimelineDirector of \"" + Name() + "\": no playable asset to play");
         return;
     }
     if (!graph_) BuildGraph();
@@ -112,25 +112,25 @@ void PlayableDirector::Play() {
     Apply();
 }
 
-void PlayableDirector::Pause() {
+void TimelineDirector::Pause() {
     if (state_ != DirectorState::Playing) return;
     state_ = DirectorState::Paused;
     Apply();
 }
 
-void PlayableDirector::Stop() {
+void TimelineDirector::Stop() {
     state_ = DirectorState::Paused;
     DestroyGraph();
     time_ = initialTime;
 }
 
-void PlayableDirector::Evaluate() {
+void TimelineDirector::Evaluate() {
     if (graph_) Apply();
 }
 
-void PlayableDirector::SetTime(double time) { time_ = std::clamp(time, 0.0, std::max(0.0, Duration())); }
+void TimelineDirector::SetTime(double time) { time_ = std::clamp(time, 0.0, std::max(0.0, Duration())); }
 
-void PlayableDirector::Update() {
+void TimelineDirector::Update() {
     if (state_ != DirectorState::Playing || timeMode == DirectorTimeMode::Manual) return;
     const double dt = timeMode == DirectorTimeMode::Unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     time_ += dt;
@@ -159,17 +159,17 @@ void PlayableDirector::Update() {
     Apply();
 }
 
-std::shared_ptr<Object> PlayableDirector::GetGenericBinding(const std::shared_ptr<Object>& key) const {
+std::shared_ptr<Object> TimelineDirector::GetGenericBinding(const std::shared_ptr<Object>& key) const {
     auto it = bindings_.find(key.get());
     if (it == bindings_.end() || IsNull(it->second.second)) return nullptr;
     return it->second.second;
 }
 
-void PlayableDirector::SetGenericBinding(const std::shared_ptr<Object>& key, const std::shared_ptr<Object>& value) {
+void TimelineDirector::SetGenericBinding(const std::shared_ptr<Object>& key, const std::shared_ptr<Object>& value) {
     if (!key) return;
     bindings_[key.get()] = {key, value};
 }
 
-void PlayableDirector::ClearGenericBinding(const std::shared_ptr<Object>& key) { bindings_.erase(key.get()); }
+void TimelineDirector::ClearGenericBinding(const std::shared_ptr<Object>& key) { bindings_.erase(key.get()); }
 
 }  // namespace vornel

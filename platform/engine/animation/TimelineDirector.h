@@ -23,9 +23,9 @@ enum class DirectorTimeMode : std::int32_t { Scaled = 1, Unscaled = 2, Manual = 
 // (Hold), starts over (Loop) or stops (Stop). Stop pauses the playing clips, destroys the graph
 // (OnPlayableDestroy) and puts time back to initialTime. Bindings map each output's key (its track) to the object
 // it drives.
-class PlayableDirector final : public Component {
+class TimelineDirector final : public Component {
 public:
-    ~PlayableDirector() override;
+    ~TimelineDirector() override;
     const TypeInfo* Type() const override;
 
     void OnEnable() override;

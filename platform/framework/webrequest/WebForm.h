@@ -12,7 +12,7 @@ namespace vornel::fw {
 
 // The fields of a form POST, in the order they were added, and their encoded body
 // ("application/x-www-form-urlencoded").
-class WWWForm : public Object {
+class WebForm : public Object {
 public:
     static constexpr const char* kContentType = "application/x-www-form-urlencoded";
 

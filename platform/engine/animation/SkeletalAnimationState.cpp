@@ -1,4 +1,4 @@
-#include "platform/engine/animation/SkeletonAnimationState.h"
+#include "platform/engine/animation/SkeletalAnimationState.h"
 
 #include <cmath>
 
@@ -17,9 +17,9 @@ std::int32_t SkeletonTrackEntry::CompletedLoops() const {
     return static_cast<std::int32_t>(std::floor(time / duration));
 }
 
-const TypeInfo* SkeletonAnimationState::Type() const { return TypeRegistry::Instance().Find<SkeletonAnimationState>(); }
+const TypeInfo* SkeletalAnimationState::Type() const { return TypeRegistry::Instance().Find<SkeletalAnimationState>(); }
 
-SkeletonAnimationState::Track* SkeletonAnimationState::At(std::int32_t track) {
+SkeletalAnimationState::Track* SkeletalAnimationState::At(std::int32_t track) {
     if (track < 0 || track > 1000) {
         EngineLog::LogError("skeleton animation: track " + std::to_string(track) + " is out of range (0..1000)");
         return nullptr;
@@ -28,7 +28,7 @@ SkeletonAnimationState::Track* SkeletonAnimationState::At(std::int32_t track) {
     return &tracks_[static_cast<std::size_t>(track)];
 }
 
-std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::Make(std::int32_t track, const std::string& name,
+std::shared_ptr<SkeletonTrackEntry> SkeletalAnimationState::Make(std::int32_t track, const std::string& name,
                                                                  bool loop) {
     const float duration = data_ ? data_->Duration(name) : -1.0f;
     if (duration < 0) {
@@ -44,7 +44,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::Make(std::int32_t tr
     return e;
 }
 
-std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::SetAnimation(std::int32_t track, const std::string& name,
+std::shared_ptr<SkeletonTrackEntry> SkeletalAnimationState::SetAnimation(std::int32_t track, const std::string& name,
                                                                          bool loop) {
     Track* t = At(track);
     if (!t) return nullptr;
@@ -55,7 +55,7 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::SetAnimation(std::in
     return e;
 }
 
-std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::AddAnimation(std::int32_t track, const std::string& name,
+std::shared_ptr<SkeletonTrackEntry> SkeletalAnimationState::AddAnimation(std::int32_t track, const std::string& name,
                                                                          bool loop, float delay) {
     Track* t = At(track);
     if (!t) return nullptr;
@@ -69,19 +69,19 @@ std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::AddAnimation(std::in
     return e;
 }
 
-std::shared_ptr<SkeletonTrackEntry> SkeletonAnimationState::GetCurrent(std::int32_t track) const {
+std::shared_ptr<SkeletonTrackEntry> SkeletalAnimationState::GetCurrent(std::int32_t track) const {
     if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return nullptr;
     return tracks_[static_cast<std::size_t>(track)].current;
 }
 
-void SkeletonAnimationState::ClearTrack(std::int32_t track) {
+void SkeletalAnimationState::ClearTrack(std::int32_t track) {
     if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
     tracks_[static_cast<std::size_t>(track)] = Track{};
 }
 
-void SkeletonAnimationState::ClearTracks() { tracks_.clear(); }
+void SkeletalAnimationState::ClearTracks() { tracks_.clear(); }
 
-void SkeletonAnimationState::Update(float delta) {
+void SkeletalAnimationState::Update(float delta) {
     if (delta <= 0) return;
     for (auto& t : tracks_) {
         if (!t.current) continue;
